@@ -144,7 +144,7 @@ std::string decode_base64(std::string_view text) {
     out.push_back(static_cast<char>(((x[1] * 16) | (x[2] / 4)) & 0xFF));
     out.push_back(static_cast<char>(((x[2] * 64) | x[3]) & 0xFF));
     // Long input must not freeze the window.
-    platform::dispatch_pending_messages();
+    platform::dispatch_pending_messages_in_long_loop();
   }
   if (stopped_at != 0) out.erase(out.size() - std::min(out.size(), 5 - stopped_at));
   return out;
