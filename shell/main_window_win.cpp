@@ -15,6 +15,7 @@
 #include "shell/ui_texts.h"
 #include "shell/ui_win.h"
 #include "shell/wait_win.h"
+#include "tools/tools_page_win.h"
 
 namespace shell {
 namespace {
@@ -107,6 +108,9 @@ void button_clicked(int id) {
       return;
     case id::kToolsButton:
       show_page(4);
+      return;
+    case id::kDecodeButton:
+      tools::decode_link_in_page(state().window);
       return;
   }
 }
@@ -346,8 +350,8 @@ HWND create_main_window() {
   create_list_page(controls::page(s.pages, 0));
   create_results_page(controls::page(s.pages, 1));
   create_links_page(controls::page(s.pages, 2));
-  controls::create_frame(controls::page(s.pages, 4), id::kToolsFrame, 8, 5, 464, 240,
-                         controls::FrameLook::kBorder);
+  tools::create_tools_page(controls::create_frame(controls::page(s.pages, 4), id::kToolsFrame, 8,
+                                                  5, 464, 240, controls::FrameLook::kBorder));
   show_page(0);
 
   run_creation_actions();

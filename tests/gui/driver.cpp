@@ -466,11 +466,13 @@ MessageBoxTexts read_message_box(HWND box) {
   texts.title = text_of(box);
   for (HWND child : children(box)) {
     if (class_of(child) != L"Static") continue;
-    const std::wstring text = text_of(child);
-    if (!text.empty()) {
-      texts.text = text;
-      break;
+    const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      texts.icon = texts.icon || (::IsWindowVisible(child) && send(child, STM_GETICON, 0, 0) != 0);
+      continue;
     }
+    const std::wstring text = text_of(child);
+    if (!text.empty() && texts.text.empty()) texts.text = text;
   }
   return texts;
 }

@@ -107,6 +107,7 @@ HWND wait_dialog(DWORD pid, std::wstring_view title = {});
 struct MessageBoxTexts {
   std::wstring title;
   std::wstring text;
+  bool icon = false;  // it shows an icon (information, warning, ...)
 };
 MessageBoxTexts read_message_box(HWND box);
 // Clicks the box's button with the given id (IDOK, IDYES, ...); true when it went away.

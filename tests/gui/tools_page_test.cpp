@@ -1,0 +1,160 @@
+// The tools page driven through the real program: a link pasted into the input box and
+// decoded by the button, the message for an empty box, and a 10 MB paste that the window
+// survives while it works.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/codepage.h"
+#include "tests/gui/fixture.h"
+
+namespace gui {
+namespace {
+
+namespace id = shell::id;
+
+std::string base64(std::string_view bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[(value >> 18) & 63];
+    out += kAlphabet[(value >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(value >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[value & 63] : '=';
+  }
+  return out;
+}
+
+// A thunder link: the address in code page 936 between the two-byte markers, in base64.
+std::wstring thunder_link(const std::wstring& address) {
+  const std::string payload = "AA" + platform::wide_to_cp936(address) + "ZZ";
+  return L"thunder://" + wide(base64(payload));
+}
+
+bool put_on_clipboard(const std::wstring& text) {
+  if (!::OpenClipboard(nullptr)) return false;
+  ::EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  bool put = false;
+  if (memory) {
+    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!put) ::GlobalFree(memory);
+  }
+  ::CloseClipboard();
+  return put;
+}
+
+class ToolsPageTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    start();
+    click(control(id::kToolsButton));
+    ASSERT_TRUE(page_shows(4));
+  }
+
+  // Replaces the input box's text with `text`, through the clipboard and Ctrl+V as a
+  // person pastes.
+  void paste_into_input(const std::wstring& text) {
+    ASSERT_TRUE(put_on_clipboard(text));
+    select_input();
+    keys({VK_CONTROL, 'V'});
+  }
+
+  // Selects the whole input box with the keys, which come in order after the click (a
+  // message sent to select would overtake the click, which then moves the caret).
+  void select_input() {
+    HWND input = control(id::kLinkInput);
+    click(input);
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main_) == input; }));
+    keys({VK_HOME});
+    keys({VK_SHIFT, VK_END});
+  }
+
+  std::wstring output() const { return text_of(control(id::kLinkOutput)); }
+
+  void expect_no_link_message() {
+    HWND box = wait_dialog(program_->pid());
+    ASSERT_NE(box, nullptr) << "no message box";
+    const MessageBoxTexts texts = read_message_box(box);
+    EXPECT_EQ(utf8(texts.title), "信息：");
+    EXPECT_EQ(utf8(texts.text), "没有输入任何地址，请填入内容后再试。");
+    EXPECT_FALSE(texts.icon);
+    ASSERT_TRUE(answer(box, IDOK));
+  }
+};
+
+TEST_F(ToolsPageTest, PastedLinkIsDecodedAndAnEmptyBoxAsksForOne) {
+  EXPECT_EQ(utf8(text_of(control(id::kLinkInput))), "这里填入待解密的地址");
+  EXPECT_EQ(utf8(text_of(control(id::kDecodeButton))), "转到普通地址");
+  save_screenshot(main_, L"tools-page");
+
+  // The initial prompt is no link.
+  click(control(id::kDecodeButton));
+  expect_no_link_message();
+  EXPECT_EQ(output(), L"");
+
+  const std::wstring address = L"http://dl.example.cn/电影/第一集.mkv";
+  paste_into_input(thunder_link(address) + L"/");
+  ASSERT_TRUE(wait_until([&] { return text_of(control(id::kLinkInput)).size() > 40; }));
+  click(control(id::kDecodeButton));
+  ASSERT_TRUE(wait_until([&] { return output() == address; })) << utf8(output());
+  save_screenshot(main_, L"tools-page-decoded");
+
+  // An emptied box asks again, and the output keeps the last address.
+  HWND input = control(id::kLinkInput);
+  select_input();
+  keys({VK_DELETE});
+  ASSERT_TRUE(wait_until([&] { return text_of(input).empty(); }));
+  click(control(id::kDecodeButton));
+  expect_no_link_message();
+  EXPECT_EQ(output(), address);
+}
+
+TEST_F(ToolsPageTest, TenMegabytePasteIsDecodedWhileTheWindowStaysResponsive) {
+  const std::wstring address = L"http://big.example.cn/" + std::wstring(7'500'000, L'a');
+  const std::wstring link = thunder_link(address);
+  ASSERT_GT(link.size(), 10'000'000u);
+  paste_into_input(link);
+  HWND input = control(id::kLinkInput);
+  ASSERT_TRUE(wait_until([&] {
+    return ::SendMessageW(input, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(link.size());
+  }, std::chrono::milliseconds(120000)));
+
+  click(control(id::kDecodeButton));
+  // While the decoder works, MainWindow keeps answering messages. Only the first message
+  // sent can be answered before the click is handled; the others are answered before the
+  // output is there only if the decoder dispatches. The time allowed covers Wine's edit
+  // control, which takes about two seconds to lay out or paint a 10 MB line (it does so as
+  // the button takes the focus, and again when the box repaints).
+  int answered_while_decoding = 0;
+  HWND output_box = control(id::kLinkOutput);
+  const auto decoded = [&] {
+    return ::SendMessageW(output_box, WM_GETTEXTLENGTH, 0, 0) ==
+           static_cast<LRESULT>(address.size());
+  };
+  ASSERT_TRUE(wait_until([&] {
+    DWORD_PTR result = 0;
+    const bool answered =
+        ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 8000, &result) != 0;
+    EXPECT_TRUE(answered) << "MainWindow did not answer";
+    if (!answered) return true;
+    if (decoded()) return true;
+    ++answered_while_decoding;
+    return false;
+  }, std::chrono::milliseconds(180000)));
+  EXPECT_TRUE(decoded());
+  EXPECT_GE(answered_while_decoding, 3);
+  EXPECT_EQ(output().substr(0, 30), address.substr(0, 30));
+}
+
+}  // namespace
+}  // namespace gui

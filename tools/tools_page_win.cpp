@@ -1,0 +1,51 @@
+#include "tools/tools_page_win.h"
+
+#include <string>
+
+#include "shell/control_ids.h"
+#include "shell/controls_win.h"
+#include "shell/ui_win.h"
+#include "text/program_texts.h"
+#include "tools/link_decoder.h"
+
+namespace tools {
+namespace {
+
+namespace id = shell::id;
+namespace ui = shell::ui;
+using text::Text;
+
+// A link or an address is one line, and it can be long: the boxes scroll sideways and take
+// any length instead of an edit control's default 30,000 characters. (A wrapping box would
+// lay out a pasted megabyte line by line, which takes minutes in some edit controls.)
+HWND create_link_box(HWND frame, int control_id, std::string_view initial, int y) {
+  HWND box = ui::create_child(frame, L"EDIT", initial,
+                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                              control_id, 12, y, 440, 22);
+  ::SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
+  return box;
+}
+
+}  // namespace
+
+void create_tools_page(HWND frame) {
+  shell::controls::create_label(frame, id::kToolsCaption, text::cp936(Text::kLinkDecoderCaption),
+                                12, 24, 440, 32, shell::controls::LabelLook{RGB(0x22, 0x22, 0x22)});
+  create_link_box(frame, id::kLinkInput, text::cp936(Text::kLinkInputPrompt), 72);
+  ui::create_child(frame, L"BUTTON", text::cp936(Text::kLinkDecodeButton),
+                   WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kDecodeButton, 172, 112, 120, 26);
+  create_link_box(frame, id::kLinkOutput, "", 156);
+}
+
+void decode_link_in_page(HWND root) {
+  const std::string link = ui::get_text(ui::find_control(root, id::kLinkInput));
+  if (is_missing_link_input(link)) {
+    ui::message_box(text::cp936(Text::kNoLinkGiven), text::cp936(Text::kInfoTitle), MB_OK);
+    return;
+  }
+  // The decoder dispatches window messages as it goes, so find the output box afterwards.
+  const std::string address = decode_download_link(link);
+  ui::set_text(ui::find_control(root, id::kLinkOutput), address);
+}
+
+}  // namespace tools
