@@ -12,6 +12,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -196,6 +200,46 @@ TEST_F(DiskWalkTest, DirectoryLinksAreNotEntered) {
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (std::vector<std::string>{"real/|inner.torrent|9", "|dangling.torrent|-1",
                                             "|link.torrent|9"}));
+#endif
+}
+
+// Directories deeper than the system's path limit cannot be listed: the walk passes over
+// them quietly and reports what lies above them.
+TEST_F(DiskWalkTest, DirectoriesBeyondThePathLimitYieldNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tree is made with POSIX calls relative to a directory";
+#else
+  const std::string level(200, 'd');
+  constexpr int kLevels = 25;  // 25 * 201 bytes: beyond the 4096-byte limit
+  file("top.torrent", 1);
+  int fd = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  for (int i = 0; i < kLevels; ++i) {
+    ASSERT_EQ(::mkdirat(fd, level.c_str(), 0755), 0) << i;
+    const int next = ::openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    ASSERT_GE(next, 0) << i;
+    fd = next;
+    if (i == 1 || i == kLevels - 1) ::close(::openat(fd, "x.torrent", O_WRONLY | O_CREAT, 0644));
+  }
+  ::close(fd);
+  const std::vector<std::string> rows = walk();
+  EXPECT_EQ(rows, (std::vector<std::string>{"|top.torrent|1",
+                                            sub({level.c_str(), level.c_str()}) + "|x.torrent|0"}));
+  // Removed from the bottom up, relative to each parent, as a full path would be too long.
+  fd = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  std::vector<int> parents;
+  for (int i = 0; i < kLevels; ++i) {
+    parents.push_back(fd);
+    fd = ::openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+  }
+  ::unlinkat(fd, "x.torrent", 0);
+  ::close(fd);
+  for (int i = kLevels - 1; i >= 0; --i) {
+    ::unlinkat(parents[i], "x.torrent", 0);
+    ::unlinkat(parents[i], level.c_str(), AT_REMOVEDIR);
+    ::close(parents[i]);
+  }
 #endif
 }
 
