@@ -605,16 +605,26 @@ def gen_tiny():
 
 # --------------------------------------------------------------------------
 
-def main(argv):
+def output_dir(argv, name):
+    """The folder given on the command line, else build/bench/NAME in the repository."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = argv[1] if len(argv) > 1 else os.path.join(root, "build", "bench", "collection")
-    stamp = os.path.join(out, ".stamp")
+    return argv[1] if len(argv) > 1 else os.path.join(root, "build", "bench", name)
+
+
+def is_current(stamp, text):
+    """True when the stamp file holds exactly `text`: what it stamps is up to date."""
     try:
         with open(stamp) as f:
-            if f.read() == STAMP:
-                return 0
+            return f.read() == text
     except OSError:
-        pass
+        return False
+
+
+def main(argv):
+    out = output_dir(argv, "collection")
+    stamp = os.path.join(out, ".stamp")
+    if is_current(stamp, STAMP):
+        return 0
 
     t0 = time.monotonic()
     os.makedirs(out, exist_ok=True)

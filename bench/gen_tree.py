@@ -19,6 +19,8 @@ import shutil
 import sys
 import time
 
+from gen_collection import is_current, output_dir
+
 VERSION = 1
 SEED = 20261211
 FILES = 200_000
@@ -64,15 +66,10 @@ def file_name(r, used, torrent):
 
 
 def main(argv):
-    root_dir = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = argv[1] if len(argv) > 1 else os.path.join(root_dir, "build", "bench", "tree")
+    out = output_dir(argv, "tree")
     stamp = os.path.join(out, ".stamp")
-    try:
-        with open(stamp) as f:
-            if f.read() == STAMP:
-                return 0
-    except OSError:
-        pass
+    if is_current(stamp, STAMP):
+        return 0
     t0 = time.monotonic()
     if os.path.exists(stamp):
         os.remove(stamp)
