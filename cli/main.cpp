@@ -254,6 +254,7 @@ int run_find(const std::vector<std::string>& args, const std::vector<std::string
   if (parsed.operands.empty()) directories = default_find_directories();
 
   cli::Output out;
+  const bool to_terminal = cli::output_is_terminal();
   bool found = false;
   std::string line;
   search::WalkHooks hooks;
@@ -269,6 +270,7 @@ int run_find(const std::vector<std::string>& args, const std::vector<std::string
     } else {
       out.text(line);
     }
+    if (to_terminal) out.flush();  // a person watching sees each torrent as it is found
   };
   for (const std::string& directory : directories) search::walk_for_torrents(directory, hooks);
   return found ? kExitFound : kExitNoneFound;
