@@ -8,6 +8,8 @@ Writes, under OUTDIR:
   big.torrent          one torrent of 50,000 files in nested folders
   tiny.torrent         a minimal single-file torrent (memory baseline)
   paths.txt            the 10,000 collection paths, relative to OUTDIR
+  planted.txt          for each planted search word: the word, a tab, and the paths
+                       whose short description shows it (sorted, tab-separated)
   .stamp               written last; names VERSION and SEED
 
 The output is a pure function of VERSION and SEED. When .stamp matches,
@@ -23,7 +25,7 @@ import shutil
 import sys
 import time
 
-VERSION = 1
+VERSION = 2
 SEED = 20240611
 COUNT = 10_000
 BIG_FILES = 50_000
@@ -523,6 +525,39 @@ def _epoch(year):
     return calendar.timegm((year, 1, 1, 0, 0, 0, 0, 0, 0))
 
 
+# Search words planted in some torrents, so the search benchmark can check its hits. A
+# short description shows the torrent's name and each file's first path component, so a
+# word planted there must be found; one planted deeper in a path must not. The Chinese
+# word goes only into UTF-8 torrents, whose text every reader decodes alike.
+PLANTED_ASCII = "QuasarVeldt"
+PLANTED_ZH = "鸱鸮之歌"
+
+
+def plant(i, name, files, gbk):
+    """Returns (name, files, {word: shown}) with words planted by the torrent's index."""
+    shown = {}
+    multi = not isinstance(files, int)
+    if i % 211 == 5:
+        name = f"{name} {PLANTED_ASCII}"
+        shown[PLANTED_ASCII] = True
+    elif multi and i % 223 == 7:
+        path, n = files[0]
+        files = [([f"{PLANTED_ASCII}-{path[0]}"] + path[1:], n)] + files[1:]
+        shown[PLANTED_ASCII] = True
+    elif multi and i % 227 == 11 and len(files[0][0]) > 1:
+        path, n = files[0]
+        files = [(path[:-1] + [f"{PLANTED_ASCII}-{path[-1]}"], n)] + files[1:]
+        shown.setdefault(PLANTED_ASCII, False)  # deeper than the first component
+    if not gbk and i % 233 == 17:
+        name = f"{PLANTED_ZH}·{name}"
+        shown[PLANTED_ZH] = True
+    elif not gbk and multi and i % 239 == 19:
+        path, n = files[-1]
+        files = files[:-1] + [([f"{PLANTED_ZH}{path[0]}"] + path[1:], n)]
+        shown[PLANTED_ZH] = True
+    return name, files, shown
+
+
 def gen_one(i):
     r = random.Random(SEED * 1_000_003 + i)
     gbk = r.random() < 0.04
@@ -530,9 +565,10 @@ def gen_one(i):
     nm = Names(r, zh)
     kind = r.choices(_KIND_FNS, _KIND_W)[0]
     name, files = kind(r, nm)
+    name, files, shown = plant(i, name, files, gbk)
     utf8_extra = (gbk and r.random() < 0.3) or (not gbk and r.random() < 0.005)
     return make_torrent(r, name, files, gbk=gbk, utf8_extra=utf8_extra,
-                        date_range=(2004, 2012) if gbk else (2010, 2024))
+                        date_range=(2004, 2012) if gbk else (2010, 2024)), shown
 
 
 def gen_big():
@@ -569,16 +605,26 @@ def gen_tiny():
 
 # --------------------------------------------------------------------------
 
-def main(argv):
+def output_dir(argv, name):
+    """The folder given on the command line, else build/bench/NAME in the repository."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = argv[1] if len(argv) > 1 else os.path.join(root, "build", "bench", "collection")
-    stamp = os.path.join(out, ".stamp")
+    return argv[1] if len(argv) > 1 else os.path.join(root, "build", "bench", name)
+
+
+def is_current(stamp, text):
+    """True when the stamp file holds exactly `text`: what it stamps is up to date."""
     try:
         with open(stamp) as f:
-            if f.read() == STAMP:
-                return 0
+            return f.read() == text
     except OSError:
-        pass
+        return False
+
+
+def main(argv):
+    out = output_dir(argv, "collection")
+    stamp = os.path.join(out, ".stamp")
+    if is_current(stamp, STAMP):
+        return 0
 
     t0 = time.monotonic()
     os.makedirs(out, exist_ok=True)
@@ -590,9 +636,13 @@ def main(argv):
     paths = []
     tot_bytes = tot_content = tot_files = 0
     counts = []
+    planted = {PLANTED_ASCII: [], PLANTED_ZH: []}
     for i in range(COUNT):
         rel = f"t/{i // 100:02d}/{i:05d}.torrent"
-        data, content, nfiles = gen_one(i)
+        (data, content, nfiles), shown = gen_one(i)
+        for word, is_shown in shown.items():
+            if is_shown:
+                planted[word].append(rel)
         full = os.path.join(out, rel)
         if i % 100 == 0:
             os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -611,6 +661,9 @@ def main(argv):
         f.write(gen_tiny())
     with open(os.path.join(out, "paths.txt"), "w") as f:
         f.write("\n".join(paths) + "\n")
+    with open(os.path.join(out, "planted.txt"), "w", encoding="utf-8") as f:
+        for word, hits in planted.items():
+            f.write(word + "\t" + "\t".join(sorted(hits)) + "\n")
     with open(stamp, "w") as f:
         f.write(STAMP)
 

@@ -2,14 +2,21 @@
 """Reference peer for the benchmark: describe torrents with libtorrent.
 
 Usage: peer_libtorrent.py PATH... | @LISTFILE...
+       peer_libtorrent.py --search WORD PATH... | @LISTFILE...
 
 One process for all paths. For each torrent it loads lt.torrent_info and
 builds a text block (name, every file with its size, totals, creation
 date, creator, comment, piece length, trackers), then writes all blocks to
 stdout. Needs Debian's python3-libtorrent. Exits 1 if any file failed to
 load (after trying the rest).
+
+With --search it does the content search's job instead: for each torrent it
+builds the short description (name, each file's first path component with
+its size, creation date, creator, comment) and prints the paths whose
+description holds WORD, one a line.
 """
 
+import os
 import sys
 import time
 
@@ -50,7 +57,38 @@ def describe(path):
     return "\n".join(out)
 
 
+def short_block(path):
+    ti = lt.torrent_info(path)
+    fs = ti.files()
+    name = ti.name()
+    out = [name]
+    for i in range(fs.num_files()):
+        parts = fs.file_path(i).split(os.sep)
+        first = parts[1] if len(parts) > 1 and parts[0] == name else parts[0]
+        out.append(f"{first}  {fs.file_size(i)}")
+    out.append(time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(ti.creation_date())))
+    out.append(f"{ti.piece_length()} {ti.creator()} {ti.comment()}")
+    return "\n".join(out)
+
+
+def search(word, paths):
+    out = open(sys.stdout.fileno(), "w", encoding="utf-8", errors="replace",
+               newline="\n", closefd=False, buffering=1 << 20)
+    status = 1
+    for path in paths:
+        try:
+            if word in short_block(path):
+                out.write(path + "\n")
+                status = 0
+        except Exception as e:  # a broken file is no hit
+            print(f"{path}: {e}", file=sys.stderr)
+    out.flush()
+    return status
+
+
 def main(argv):
+    if len(argv) > 2 and argv[1] == "--search":
+        return search(argv[2], expand(argv[3:]))
     out = open(sys.stdout.fileno(), "w", encoding="utf-8", errors="replace",
                newline="\n", closefd=False, buffering=1 << 20)
     status = 0

@@ -8,10 +8,15 @@
 #   b. describe --mode 0 --raw <10,000 paths>   vs read-files and vs libtorrent
 #   c. peak RSS of (a) minus that of the same command on tiny.torrent,
 #      as a multiple of big.torrent's size
-# and prints each as a ratio to its reference with the goal beside it.
+#   d. search WORD <10,000 paths>              vs libtorrent doing the same search
+#                                               and vs read-files
+#   e. find over a tree of 200,000 files       vs GNU find -name '*.torrent' -size -525000c
+# and prints each as a ratio to its reference with the goal beside it. The hits of
+# search (for words planted by gen_collection.py) and of find (against GNU find's
+# list) are checked exactly before anything is timed.
 # A missed goal is reported, not fatal; a failed sanity check exits 1.
 #
-# Overrides (environment): BENCH_CLI, BENCH_READ_FILES, BENCH_COLLECTION,
+# Overrides (environment): BENCH_CLI, BENCH_READ_FILES, BENCH_COLLECTION, BENCH_TREE,
 # BENCH_PYTHON, BENCH_TIMER (hyperfine|python; default: hyperfine when
 # installed, else a Python loop).
 set -euo pipefail
@@ -23,6 +28,7 @@ py=${BENCH_PYTHON:-/usr/bin/python3}
 cli=${BENCH_CLI:-$build/bin/morvalebt-cli}
 readf=${BENCH_READ_FILES:-$build/bin/read-files}
 coll=${BENCH_COLLECTION:-$root/build/bench/collection}
+tree=${BENCH_TREE:-$root/build/bench/tree}
 peer=$here/peer_libtorrent.py
 
 RUNS_FAST=10    # commands well under a second
@@ -44,6 +50,7 @@ cli=$(resolve "$cli") || die "no executable ${BENCH_CLI:-$build/bin/morvalebt-cl
 readf=$(resolve "$readf") || die "no executable ${BENCH_READ_FILES:-$build/bin/read-files}; build target read-files first"
 [[ -x $py ]] || die "no $py"
 case $coll in /*) ;; *) coll=$PWD/$coll ;; esac
+case $tree in /*) ;; *) tree=$PWD/$tree ;; esac
 
 have_peer=1
 if ! "$py" -c 'import libtorrent' 2>/dev/null; then
@@ -52,6 +59,7 @@ if ! "$py" -c 'import libtorrent' 2>/dev/null; then
 fi
 
 "$py" "$here/gen_collection.py" "$coll" || die "collection generation"
+"$py" "$here/gen_tree.py" "$tree" || die "tree generation"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -81,6 +89,36 @@ rc=0
 n=$(count_bytes "$tmp/all.out" a1de3a)                    # "∞:" in GBK, one per block
 [[ $n == "$count" ]] || die "describe --mode 0 over the collection printed $n blocks, expected $count"
 echo "sanity: big.torrent lists 50000 files; collection gives $count blocks" >&2
+
+# search must print exactly the torrents whose short block shows a planted word, as the
+# peer finds them too.
+planted_words=()
+while IFS=$'\t' read -r word hits; do
+    planted_words+=("$word")
+    tr '\t' '\n' <<< "$hits" | LC_ALL=C sort > "$tmp/expected"
+    rc=0
+    # shellcheck disable=SC2046  # one argument per path, on purpose
+    "$cli" search "$word" $(<paths.txt) > "$tmp/hits" || rc=$?
+    [[ $rc == 0 ]] || die "search $word exited $rc"
+    LC_ALL=C sort "$tmp/hits" | cmp -s - "$tmp/expected" ||
+        die "search $word: hits differ from planted.txt"
+    if [[ $have_peer == 1 ]]; then
+        # shellcheck disable=SC2046
+        "$py" "$peer" --search "$word" $(<paths.txt) | LC_ALL=C sort > "$tmp/peer_hits" ||
+            die "peer search $word failed"
+        cmp -s "$tmp/peer_hits" "$tmp/expected" || die "peer search $word: hits differ"
+    fi
+    echo "sanity: search $word gives the $(wc -l < "$tmp/expected") planted torrents" >&2
+done < planted.txt
+search_word=${planted_words[0]}
+
+# find must list exactly the files GNU find lists, torrent names in any letter case.
+(cd "$tree" && "$cli" find root) | cut -f1 | LC_ALL=C sort > "$tmp/find_ours" ||
+    die "find over the tree failed"
+(cd "$tree" && find root -iname '*.torrent' -size -525000c ! -type d) | LC_ALL=C sort \
+    > "$tmp/find_gnu"
+cmp -s "$tmp/find_ours" "$tmp/find_gnu" || die "find lists other files than GNU find"
+echo "sanity: find over the tree lists the $(wc -l < "$tmp/find_gnu") files GNU find lists" >&2
 
 # ---- timing --------------------------------------------------------------
 timer=${BENCH_TIMER:-auto}
@@ -137,10 +175,16 @@ echo "timing with $timer:" >&2
 t_big=$(measure $RUNS_FAST 2 "$q_cli describe --mode 1 --raw big.torrent")
 t_all=$(measure $RUNS_MID 1 "$q_cli describe --mode 0 --raw $all")
 t_read=$(measure $RUNS_FAST 2 "$q_read $all")
-t_big_peer=n/a; t_all_peer=n/a
+q_word=$(printf '%q' "$search_word")
+q_tree=$(printf '%q' "$tree/root")
+t_search=$(measure $RUNS_MID 1 "$q_cli search $q_word $all")
+t_find=$(measure $RUNS_MID 1 "$q_cli find $q_tree")
+t_gnu_find=$(measure $RUNS_MID 1 "find $q_tree -name '*.torrent' -size -525000c")
+t_big_peer=n/a; t_all_peer=n/a; t_search_peer=n/a
 if [[ $have_peer == 1 ]]; then
     t_big_peer=$(measure $RUNS_MID 1 "$q_peer big.torrent")
     t_all_peer=$(measure $RUNS_SLOW 0 "$q_peer $all")
+    t_search_peer=$(measure $RUNS_SLOW 0 "$q_peer --search $q_word $all")
 fi
 
 echo "peak memory (max RSS, median of $RUNS_MEM):" >&2
@@ -151,10 +195,11 @@ echo "  big.torrent ${rss_big} KiB, tiny.torrent ${rss_tiny} KiB" >&2
 # ---- report --------------------------------------------------------------
 cpu=$(grep -m1 '^model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//')
 "$py" - "$count" "$big_bytes" "$t_big" "$t_big_peer" "$t_all" "$t_read" "$t_all_peer" \
-    "$rss_big" "$rss_tiny" "$(nproc)" "${cpu:-unknown}" "$(date '+%Y-%m-%d %H:%M:%S %Z')" "$timer, median" <<'EOF'
+    "$rss_big" "$rss_tiny" "$t_search" "$t_search_peer" "$t_find" "$t_gnu_find" "$(nproc)" "${cpu:-unknown}" "$(date '+%Y-%m-%d %H:%M:%S %Z')" "$timer, median" <<'EOF'
 import sys
 (count, big_bytes, t_big, t_big_peer, t_all, t_read, t_all_peer,
- rss_big, rss_tiny, ncpu, cpu, date, timer) = sys.argv[1:]
+ rss_big, rss_tiny, t_search, t_search_peer, t_find, t_gnu_find,
+ ncpu, cpu, date, timer) = sys.argv[1:]
 count, big_bytes = int(count), int(big_bytes)
 
 def num(s):
@@ -170,6 +215,9 @@ rows = [
     (f"b. describe --mode 0 {count:,} torrents, vs libtorrent", num(t_all), num(t_all_peer), secs, 0.15),
     ("c. peak RSS big minus tiny, vs big.torrent size", mem, big_bytes,
      lambda b: f"{b / 2**20:.2f} MiB", 8.0),
+    (f"d. search {count:,} torrents, vs libtorrent", num(t_search), num(t_search_peer), secs, 0.15),
+    (f"d. search {count:,} torrents, vs read-files", num(t_search), num(t_read), secs, 3.0),
+    ("e. find 200,000 files, vs GNU find", num(t_find), num(t_gnu_find), secs, 1.5),
 ]
 w = max(len(r[0]) for r in rows)
 print()

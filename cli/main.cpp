@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "cli/terminal.h"
+#include "list/torrent_rows.h"
 #include "metadata/describe.h"
+#include "platform/directory.h"
+#include "search/content_match.h"
+#include "search/disk_walk.h"
+#include "text/cp936.h"
 #include "tools/link_decoder.h"
 
 #ifdef _WIN32
@@ -35,7 +40,29 @@ constexpr std::string_view kUsage =
     "             result's bytes exactly, nothing added: results follow each other with\n"
     "             nothing between them, so this is meant for one LINK\n"
     "\n"
-    "Exit status: 0, or 2 for bad usage.\n";
+    "Exit status: 0, or 2 for bad usage.\n"
+    "\n"
+    "usage: morvalebt-cli search [--raw] WORD PATH...\n"
+    "\n"
+    "Prints, one a line, each torrent file PATH whose short description block contains\n"
+    "WORD. Spaces (also the full-width space) around WORD are removed; letters must match\n"
+    "in case; an empty WORD matches every block. A file that cannot be read is searched\n"
+    "through the message given in place of its block. Files named jobs.torrent or\n"
+    "mygoods.torrent are never printed.\n"
+    "  --raw      write the paths as code page 936 bytes\n"
+    "\n"
+    "Exit status: 0 when a PATH was printed, 1 when none was, 2 for bad usage.\n"
+    "\n"
+    "usage: morvalebt-cli find [--raw] [DIR...]\n"
+    "\n"
+    "Walks each DIR (by default every fixed drive on Windows, the current directory\n"
+    "elsewhere) and prints each file matching *.torrent (any letter case, hidden ones\n"
+    "too) smaller than 525000 bytes: its full path, a tab and its size in KB. A directory's\n"
+    "files come before its subdirectories; links and junctions are not followed; what\n"
+    "cannot be read is passed over.\n"
+    "  --raw      write the lines as code page 936 bytes\n"
+    "\n"
+    "Exit status: 0 when a torrent was found, 1 when none was, 2 for bad usage.\n";
 
 constexpr int kExitBadUsage = 2;
 
@@ -149,6 +176,106 @@ int run_decode(const std::vector<std::string>& args, const std::vector<std::stri
   return 0;
 }
 
+constexpr int kExitFound = 0;
+constexpr int kExitNoneFound = 1;
+
+// The file name part of a path, the text after its last separator; both separators count
+// on Windows. Separators are looked for character by character, so a double-byte
+// character ending in the byte of "\\" does not cut the name.
+std::string_view file_name_of(std::string_view path) {
+  std::size_t cut = text::find_last(path, platform::kPathSeparator);
+#ifdef _WIN32
+  const std::size_t slash = text::find_last(path, '/');
+  if (slash != text::npos && (cut == text::npos || slash > cut)) cut = slash;
+#endif
+  return cut == text::npos ? path : path.substr(cut + 1);
+}
+
+// Arguments are code page 936 texts here. The word is trimmed once: it does not change
+// between the files.
+int run_search(const std::vector<std::string>& args, const std::vector<std::string>& shown) {
+  const Arguments parsed = parse_arguments(args, shown, /*takes_mode=*/false);
+  if (!parsed.error.empty()) return usage_error(parsed.error);
+  if (parsed.operands.empty()) return usage_error("no WORD given");
+  if (parsed.operands.size() < 2) return usage_error("no PATH given");
+
+  const std::string word = search::trim_search_word(args[parsed.operands[0]]);
+  cli::Output out;
+  bool found = false;
+  for (std::size_t k = 1; k < parsed.operands.size(); ++k) {
+    const std::string& path = args[parsed.operands[k]];
+    if (!search::row_reported(path, file_name_of(path), word)) continue;
+    found = true;
+    if (parsed.raw) {
+      out.raw(path);
+    } else {
+      out.text(path);
+    }
+    out.raw("\n");
+  }
+  return found ? kExitFound : kExitNoneFound;
+}
+
+// A directory text ends with the separator, which the walk puts between it and every name.
+std::string as_directory(std::string directory) {
+  const bool ends_with_separator =
+      !directory.empty() &&
+      (text::find_last(directory, platform::kPathSeparator) == directory.size() - 1
+#ifdef _WIN32
+       || text::find_last(directory, '/') == directory.size() - 1
+#endif
+      );
+  if (!ends_with_separator) directory += platform::kPathSeparator;
+  return directory;
+}
+
+// The directories to walk when none is given: every fixed drive where there are drive
+// letters, the current directory elsewhere.
+std::vector<std::string> default_find_directories() {
+  std::vector<std::string> directories;
+#ifdef _WIN32
+  for (const std::string& drive : platform::list_drive_roots()) {
+    const std::string root = drive + "\\";
+    if (platform::is_fixed_drive(root)) directories.push_back(root);
+  }
+#else
+  directories.emplace_back("./");
+#endif
+  return directories;
+}
+
+// One line per torrent found, as soon as the walk finds it: the full path, a tab and the
+// size text the disk search shows.
+int run_find(const std::vector<std::string>& args, const std::vector<std::string>& shown) {
+  const Arguments parsed = parse_arguments(args, shown, /*takes_mode=*/false);
+  if (!parsed.error.empty()) return usage_error(parsed.error);
+  std::vector<std::string> directories;
+  for (const std::size_t i : parsed.operands) directories.push_back(as_directory(args[i]));
+  if (parsed.operands.empty()) directories = default_find_directories();
+
+  cli::Output out;
+  const bool to_terminal = cli::output_is_terminal();
+  bool found = false;
+  std::string line;
+  search::WalkHooks hooks;
+  hooks.found = [&](std::string_view directory, std::string_view name, std::int64_t size) {
+    found = true;
+    line.assign(directory);
+    line += name;
+    line += '\t';
+    line += list::size_text(size, " KB");
+    line += '\n';
+    if (parsed.raw) {
+      out.raw(line);
+    } else {
+      out.text(line);
+    }
+    if (to_terminal) out.flush();  // a person watching sees each torrent as it is found
+  };
+  for (const std::string& directory : directories) search::walk_for_torrents(directory, hooks);
+  return found ? kExitFound : kExitNoneFound;
+}
+
 int run(const std::vector<std::string>& args, const std::vector<std::string>& shown) {
   if (args.empty()) return usage_error("no command given");
   const std::string& command = args[0];
@@ -168,6 +295,8 @@ int run(const std::vector<std::string>& args, const std::vector<std::string>& sh
   }
   if (command == "describe") return run_describe(rest, rest_shown);
   if (command == "decode") return run_decode(rest, rest_shown);
+  if (command == "search") return run_search(rest, rest_shown);
+  if (command == "find") return run_find(rest, rest_shown);
   return usage_error("unknown command " + shown[0]);
 }
 

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace cli {
@@ -63,6 +65,14 @@ void Output::flush() {
   if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
   buffer_.clear();
   std::fflush(stdout);
+}
+
+bool output_is_terminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return ::isatty(STDOUT_FILENO) != 0;
+#endif
 }
 
 void error_text(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stderr); }

@@ -24,6 +24,9 @@ class Output {
 
 void error_text(std::string_view utf8);
 
+// True when standard output is a terminal (a console on Windows) rather than a file or pipe.
+bool output_is_terminal();
+
 // A path or word given on the command line, in code page 936 (arguments arrive in the
 // system's encoding).
 std::string argument_to_cp936(std::string_view native);

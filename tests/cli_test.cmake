@@ -151,3 +151,92 @@ else()
     message(SEND_ERROR "decode_terminal: got [${text}]")
   endif()
 endif()
+
+# search: the torrent files whose short block holds a word, one a line.
+if(WINDOWS)
+  set(sep "\\")
+else()
+  set(sep "/")
+endif()
+file(COPY_FILE "${samples}/single_file.torrent" "${WORK}/film.torrent")   # 测试影片.mkv
+file(COPY_FILE "${samples}/single_file.torrent" "${WORK}/jobs.torrent")
+file(COPY_FILE "${samples}/multi_file.torrent" "${WORK}/multi.torrent")
+
+function(expect_text name expected)
+  file(READ "${WORK}/${name}.out" actual)
+  if(NOT actual STREQUAL expected)
+    message(SEND_ERROR "${name}: got [${actual}], expected [${expected}]")
+  endif()
+endfunction()
+
+expect_status(search_hit 0 search 测试影片 film.torrent multi.torrent jobs.torrent)
+expect_text(search_hit "film.torrent\n")
+expect_status(search_case 1 search MKV film.torrent)
+expect_text(search_case "")
+expect_status(search_excluded 1 search 测试影片 jobs.torrent)
+# Spaces around the word go, the full-width one too; an empty word matches every block,
+# the missing-file message included.
+expect_status(search_trimmed 0 search "　 mkv 　" film.torrent)
+expect_text(search_trimmed "film.torrent\n")
+expect_status(search_empty_word 0 search "  " film.torrent missing.torrent jobs.torrent
+  multi.torrent)
+expect_text(search_empty_word "film.torrent\nmissing.torrent\nmulti.torrent\n")
+expect_status(search_missing 0 search 文件不存在 film.torrent missing.torrent)
+expect_text(search_missing "missing.torrent\n")
+expect_status(search_no_word 2 search)
+expect_status(search_no_path 2 search mkv)
+expect_status(search_unknown_option 2 search --fast mkv film.torrent)
+# --raw writes the path's code page 936 bytes.
+expect_status(search_raw 0 search --raw mkv 中文种子.torrent)
+expect_hex(search_raw "d6d0cec4d6d6d7d32e746f7272656e740a")
+
+# find: every torrent file below 525000 bytes under a directory, files of a directory
+# before its subdirectories, each line the path, a tab and the size text.
+file(MAKE_DIRECTORY "${WORK}/tree/sub/deeper" "${WORK}/tree/empty")
+file(COPY_FILE "${samples}/single_file.torrent" "${WORK}/tree/a.torrent")
+file(WRITE "${WORK}/tree/UPPER.TORRENT" "")
+string(REPEAT "x" 1300 bytes_1300)
+file(WRITE "${WORK}/tree/sub/中文.torrent" "${bytes_1300}")
+file(WRITE "${WORK}/tree/sub/deeper/last.torrent" "${bytes_1300}${bytes_1300}")
+file(WRITE "${WORK}/tree/notes.txt" "x")
+string(REPEAT "x" 525000 too_big)
+file(WRITE "${WORK}/tree/sub/big.torrent" "${too_big}")
+string(REPEAT "x" 524999 just_small)
+file(WRITE "${WORK}/tree/sub/deeper/small.torrent" "${just_small}")
+
+expect_status(find_tree 0 find --raw tree)
+file(READ "${WORK}/find_tree.out" find_text)
+file(READ "${WORK}/find_tree.out" find_hex HEX)
+string(REGEX REPLACE "\n$" "" find_text "${find_text}")
+string(REPLACE "\n" ";" lines "${find_text}")
+list(LENGTH lines count)
+if(NOT count EQUAL 5)
+  message(SEND_ERROR "find_tree: ${count} lines, expected 5")
+endif()
+# The root's two files in the file system's order, then sub's one, then sub/deeper's two.
+list(SUBLIST lines 0 2 root_lines)
+list(SORT root_lines)
+list(SUBLIST lines 3 2 deeper_lines)
+list(SORT deeper_lines)
+if(NOT root_lines STREQUAL "tree${sep}UPPER.TORRENT\t0 KB;tree${sep}a.torrent\t0.4 KB" OR
+   NOT deeper_lines STREQUAL
+     "tree${sep}sub${sep}deeper${sep}last.torrent\t2.5 KB;tree${sep}sub${sep}deeper${sep}small.torrent\t512.7 KB")
+  message(SEND_ERROR "find_tree: got [${lines}]")
+endif()
+# "tree" sep "sub" sep "中文.torrent" (code page 936) tab "1.3 KB"
+string(HEX "tree${sep}sub${sep}" sub_hex)
+if(NOT find_hex MATCHES "${sub_hex}d6d0cec42e746f7272656e7409312e33204b420a")
+  message(SEND_ERROR "find_tree: no line for the Chinese name in ${find_hex}")
+endif()
+expect_status(find_empty 1 find tree/empty)
+expect_status(find_missing 1 find no/such/dir)
+expect_status(find_unknown_option 2 find --fast tree)
+if(NOT WINDOWS)
+  # For the terminal, UTF-8.
+  expect_status(find_terminal 0 find tree/sub)
+  file(READ "${WORK}/find_terminal.out" text)
+  string(FIND "${text}" "tree/sub/中文.torrent\t1.3 KB\ntree/sub/deeper/" first)
+  if(NOT first EQUAL 0)
+    message(SEND_ERROR "find_terminal: got [${text}]")
+  endif()
+endif()

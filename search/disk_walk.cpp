@@ -1,0 +1,63 @@
+// The disk search's walk. It reports no errors: a directory that cannot be listed yields
+// nothing, and a file whose size cannot be read is reported with the size -1.
+#include "search/disk_walk.h"
+
+#include <string>
+
+#include "platform/directory.h"
+#include "platform/file.h"
+
+namespace search {
+namespace {
+
+struct Walk {
+  const WalkHooks& hooks;
+  bool stopped = false;
+
+  void dispatch() const {
+    if (hooks.dispatch) hooks.dispatch();
+  }
+
+  // Polled before every entry of both lists; once the stop has been seen, every listing
+  // still open ends at its next entry too.
+  bool stop_now() {
+    if (hooks.stop_requested && hooks.stop_requested()) stopped = true;
+    return stopped;
+  }
+
+  // `directory` is extended in place for each subdirectory and restored afterwards, so
+  // the whole walk builds its paths in one buffer.
+  void visit(std::string& directory) {
+    dispatch();
+    platform::DirectoryEntries entries;
+    platform::list_directory(directory, entries);
+    const std::size_t length = directory.size();
+    for (const std::string& name : entries.torrent_files) {
+      if (stop_now()) break;
+      dispatch();
+      directory += name;
+      const std::int64_t size = platform::file_size(directory);
+      directory.resize(length);
+      if (size < kMaxFoundFileSize && hooks.found) hooks.found(directory, name, size);
+    }
+    for (const std::string& name : entries.directories) {
+      if (stop_now()) break;
+      dispatch();
+      directory += name;
+      directory += platform::kPathSeparator;
+      visit(directory);
+      directory.resize(length);
+    }
+  }
+};
+
+}  // namespace
+
+bool walk_for_torrents(std::string_view directory, const WalkHooks& hooks) {
+  Walk walk{hooks};
+  std::string path(directory);
+  walk.visit(path);
+  return walk.stopped;
+}
+
+}  // namespace search
