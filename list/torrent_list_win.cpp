@@ -134,6 +134,10 @@ int current_row(HWND list) {
       ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+std::string row_path(HWND list, int row) {
+  return cell_text(list, row, 1) + cell_text(list, row, 0);
+}
+
 int insert_row(HWND list, int index, std::string_view name) {
   std::wstring text = platform::cp936_to_wide(name);
   LVITEMW item{};

@@ -18,6 +18,8 @@ int column_count(HWND list);
 std::string cell_text(HWND list, int row, int column);
 int check_state(HWND list, int row);  // 0 unchecked, 1 checked
 int current_row(HWND list);           // the selected row, -1 when none
+// Column 1 followed by column 0: the full path of the row's file (empty for no row).
+std::string row_path(HWND list, int row);
 // Inserts before `index` (at or past the end appends); the new row is unchecked and has
 // no icon. Returns its index.
 int insert_row(HWND list, int index, std::string_view name);
