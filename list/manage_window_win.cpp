@@ -275,9 +275,10 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 // The list view follows the mouse in a loop of its own after a button press (on Windows)
 // and takes the release there, so the release is looked for both when it arrives and when
-// the press returns with the button up. Either way it comes after the click's check toggle,
-// and the labels depend only on the check states, so the order of the click notification
-// and the release does not matter.
+// the press returns with the button up. The click notification comes during the press for
+// a click on a check box and during the release for a click on a row (as Wine 8 delivers
+// them); the release is handled after it either way, and it comes after the click's check
+// toggle. The labels depend only on the check states, so any order leaves them right.
 LRESULT CALLBACK list_subclass(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                DWORD_PTR) {
   switch (message) {

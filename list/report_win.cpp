@@ -125,9 +125,6 @@ LRESULT CALLBACK report_window_proc(HWND window, UINT message, WPARAM wparam, LP
       if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == id::kCopyReportButton) copy_report();
       if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == id::kSaveReportButton) save_report();
       return 0;
-    case WM_CTLCOLORSTATIC:
-      // The report box stays white whatever the system's colours for read-only boxes.
-      return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
     case WM_DESTROY:
       if (state().window == window) state().window = nullptr;
       return 0;
