@@ -748,6 +748,23 @@ void glyph_tools(Canvas& c) {
   c = both;
 }
 
+// The face of a light push button filling the canvas, up or pressed, with corners of
+// `radius`. Returns how far its picture moves when pressed (a whole device pixel or more).
+double light_button_face(Canvas& c, double radius, bool pressed) {
+  const double px = c.pixel();
+  const Box face = c.snap({0, 0, c.design_width(), c.design_height()});
+  if (pressed) {
+    c.rect(face, radius, vertical(face, rgb(0xD3DDE9), rgb(0xE4EAF1)));
+    c.rect_border(face, radius, px, rgb(0x8597AE));
+    return px * std::max(1.0, std::round(c.scale()));
+  }
+  c.rect(face, radius, vertical(face, rgb(0xFFFFFF), rgb(0xE3EAF2)));
+  c.rect_border(face, radius, px, vertical(face, rgb(0xB3C1D1), rgb(0x98A9BE)));
+  c.rect_border(face.grow(-px), radius - 1, px,
+                vertical(face, rgb(0xFFFFFF, 0.9), rgb(0xFFFFFF, 0)));
+  return 0;
+}
+
 }  // namespace
 
 Image main_background(int width, int height, double scale) {
@@ -862,17 +879,7 @@ Image tool_picture(ToolPicture which, int width, int height, int caption_height,
 Image search_button_picture(int width, int height, bool pressed) {
   const double s = std::max(0.01, std::min(width / 60.0, height / 24.0));
   Canvas c(width, height, s);
-  const double px = c.pixel();
-  const Box face = c.snap({0, 0, c.design_width(), c.design_height()});
-  if (pressed) {
-    c.rect(face, 4, vertical(face, rgb(0xD3DDE9), rgb(0xE4EAF1)));
-    c.rect_border(face, 4, px, rgb(0x8597AE));
-  } else {
-    c.rect(face, 4, vertical(face, rgb(0xFFFFFF), rgb(0xE3EAF2)));
-    c.rect_border(face, 4, px, vertical(face, rgb(0xB3C1D1), rgb(0x98A9BE)));
-    c.rect_border(face.grow(-px), 3, px, vertical(face, rgb(0xFFFFFF, 0.9), rgb(0xFFFFFF, 0)));
-  }
-  const double d = pressed ? px * std::max(1.0, std::round(s)) : 0;
+  const double d = light_button_face(c, 4, pressed);
   const Vec lens{12.5 + d, 10.5 + d};
   c.circle(lens, 4.6, rgb(0xD9F1FB, 0.9));
   c.ring(lens, 4.6, 1.9, rgb(kBlue));
@@ -957,16 +964,7 @@ Image manage_background(int width, int height, double scale) {
 Image rename_picture(int width, int height, bool pressed) {
   const double s = std::max(0.01, std::min(width / 36.0, height / 36.0));
   Canvas c(width, height, s);
-  const double px = c.pixel();
-  const Box face = c.snap({0, 0, c.design_width(), c.design_height()});
-  if (pressed) {
-    c.rect(face, 5, vertical(face, rgb(0xD3DDE9), rgb(0xE4EAF1)));
-    c.rect_border(face, 5, px, rgb(0x8597AE));
-  } else {
-    c.rect(face, 5, vertical(face, rgb(0xFFFFFF), rgb(0xE3EAF2)));
-    c.rect_border(face, 5, px, vertical(face, rgb(0xB3C1D1), rgb(0x98A9BE)));
-  }
-  const double d = pressed ? px * std::max(1.0, std::round(s)) : 0;
+  const double d = light_button_face(c, 5, pressed);
   sheet(c, c.snap({7 + d, 6 + d, 22 + d, 29 + d}), 5, rgb(0xFFFFFF), rgb(0xE9EFF6), rgb(0xA4B4C7));
   for (int i = 0; i < 3; ++i) {
     const double y = 14.5 + i * 3.5 + d;

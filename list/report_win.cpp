@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "art/artwork.h"
-#include "list/list_file.h"
 #include "list/list_texts.h"
 #include "list/report.h"
 #include "list/torrent_list_win.h"
@@ -43,20 +42,6 @@ ReportState& state() {
   static ReportState s;
   return s;
 }
-
-// The torrent list's cells, read at the moment the report asks for them.
-class ListRows : public CellSource {
- public:
-  explicit ListRows(HWND list) : list_(list) {}
-  int row_count() const override { return list::row_count(list_); }
-  int column_count() const override { return list::column_count(list_); }
-  std::string cell_text(int row, int column) const override {
-    return list::cell_text(list_, row, column);
-  }
-
- private:
-  HWND list_;
-};
 
 void inform(const std::string& message, const std::string& title) {
   ui::message_box(message, title, MB_OK | MB_ICONINFORMATION);
@@ -189,7 +174,7 @@ void build_report() {
   ++s.builds_running;
   ::SetTimer(shell::main_window(), shell::kReportTimer, kTickMs, report_tick);
   const std::string report = build_report_text(
-      ListRows(list), count, [] { shell::wait_pumping_events(1000); },
+      ListCells(list), count, [] { shell::wait_pumping_events(1000); },
       [](int progress) { ::SendMessageW(progress_bar(), PBM_SETPOS, progress, 0); });
   if (--s.builds_running == 0) {
     ::KillTimer(shell::main_window(), shell::kReportTimer);
