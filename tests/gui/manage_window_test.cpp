@@ -205,6 +205,7 @@ TEST_F(ManageWindowTest, BatchDeleteRemovesExactlyTheCheckedFilesAndRows) {
   }
   ASSERT_NO_FATAL_FAILURE(click_row(0, L"r0"));
   EXPECT_TRUE(wait_until([&] { return shown(id::kBatchDeleteLabel) && shown(id::kClearLabel); }));
+  EXPECT_TRUE(save_screenshot(manage_, L"manage-window-checked-rows"));
 
   const std::wstring question =
       std::wstring(kDeleteQuestion) + L"\r\n点击'是'永久删除; 点击'否'不删除！";
