@@ -25,6 +25,13 @@ Image search_button_picture(int width, int height, bool pressed);
 // The picture on the about page (design size 310 × 139).
 Image about_picture(int width, int height);
 
+// The face of the management window (design size 320 × 270): a dark band at the top for
+// its light labels, a light body, a rule above the bottom row of labels and a dark edge.
+Image manage_background(int width, int height, double scale);
+
+// The rename button of the management window (design size 36 × 36): a sheet with a pencil.
+Image rename_picture(int width, int height, bool pressed);
+
 // The busy indicator's animation (design size 24 × 24), frame 0 .. kBusyFrames - 1.
 inline constexpr int kBusyFrames = 12;
 Image busy_frame(int frame, int size);

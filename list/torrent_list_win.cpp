@@ -54,20 +54,6 @@ std::vector<std::wstring> chosen_paths(const std::vector<wchar_t>& buffer) {
   return paths;
 }
 
-// The cells of the list control, read at the moment the save asks for them.
-class ListCells : public CellSource {
- public:
-  explicit ListCells(HWND list) : list_(list) {}
-  int row_count() const override { return list::row_count(list_); }
-  int column_count() const override { return list::column_count(list_); }
-  std::string cell_text(int row, int column) const override {
-    return list::cell_text(list_, row, column);
-  }
-
- private:
-  HWND list_;
-};
-
 }  // namespace
 
 HWND create_torrent_list(HWND parent, int id, int x, int y, int width, int height) {
@@ -132,6 +118,10 @@ int check_state(HWND list, int row) {
 int current_row(HWND list) {
   return static_cast<int>(
       ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::string row_path(HWND list, int row) {
+  return cell_text(list, row, 1) + cell_text(list, row, 0);
 }
 
 int insert_row(HWND list, int index, std::string_view name) {
@@ -208,6 +198,12 @@ void open_torrent_files(HWND list) {
     set_cell_text(list, row, 1, parts.location);
     set_cell_text(list, row, 2, size_text(size, ui_text(UiText::kSizeSuffix)));
   }
+}
+
+int ListCells::row_count() const { return list::row_count(list_); }
+int ListCells::column_count() const { return list::column_count(list_); }
+std::string ListCells::cell_text(int row, int column) const {
+  return list::cell_text(list_, row, column);
 }
 
 void load_list_file(std::string_view path, HWND list, std::string_view password, int image) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "list/list_file.h"
+
 namespace list {
 
 HWND create_torrent_list(HWND parent, int id, int x, int y, int width, int height);
@@ -18,6 +20,8 @@ int column_count(HWND list);
 std::string cell_text(HWND list, int row, int column);
 int check_state(HWND list, int row);  // 0 unchecked, 1 checked
 int current_row(HWND list);           // the selected row, -1 when none
+// Column 1 followed by column 0: the full path of the row's file (empty for no row).
+std::string row_path(HWND list, int row);
 // Inserts before `index` (at or past the end appends); the new row is unchecked and has
 // no icon. Returns its index.
 int insert_row(HWND list, int index, std::string_view name);
@@ -25,6 +29,19 @@ void set_icon(HWND list, int row, int image);
 void set_cell_text(HWND list, int row, int column, std::string_view text);
 void remove_row(HWND list, int row);
 void remove_all_rows(HWND list);
+
+// The cells of the list control, read at the moment they are asked for (by the list file's
+// save and by the report).
+class ListCells : public CellSource {
+ public:
+  explicit ListCells(HWND list) : list_(list) {}
+  int row_count() const override;
+  int column_count() const override;
+  std::string cell_text(int row, int column) const override;
+
+ private:
+  HWND list_;
+};
 
 // The open button: the files chosen in the open dialog replace the list's rows.
 void open_torrent_files(HWND list);

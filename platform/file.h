@@ -10,8 +10,8 @@
 namespace platform {
 
 // A regular file opened for reading only, shared with other processes for reading and
-// writing (and, on Windows, deleting and renaming). Directories, devices and pipes do not open: they have nothing to read and a
-// read from some of them would block.
+// writing (and, on Windows, deleting and renaming). Directories, devices and pipes do not open:
+// they have nothing to read and a read from some of them would block.
 class ReadOnlyFile {
  public:
   ReadOnlyFile() = default;
@@ -49,6 +49,14 @@ bool write_file_replacing(std::string_view cp936_path, std::string_view bytes);
 
 // Renames a file; fails when something already has the name `to`.
 bool move_file(std::string_view from, std::string_view to);
+
+// Deletes a file for good (no recycle bin); false when it is missing or cannot be deleted.
+bool delete_file(std::string_view cp936_path);
+
+// Creates the file, or empties an existing one, and writes `bytes` into it, holding it
+// without sharing (on Windows) while it writes. False when it cannot be created or written;
+// what was written up to a failure stays.
+bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes);
 
 // True when a file or a directory has this name.
 bool file_exists(std::string_view cp936_path);

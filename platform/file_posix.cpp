@@ -114,6 +114,22 @@ bool move_file(std::string_view from, std::string_view to) {
   return ::rename(source.c_str(), destination.c_str()) == 0;
 }
 
+bool delete_file(std::string_view cp936_path) {
+  const std::string path = cp936_to_utf8(cp936_path);
+  struct stat info {};
+  // unlink() would also remove a symbolic link to a directory; only files are deleted.
+  if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes) {
+  const int fd =
+      ::open(cp936_to_utf8(cp936_path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = write_all(fd, bytes);
+  return ::close(fd) == 0 && written;
+}
+
 bool file_exists(std::string_view cp936_path) {
   struct stat info {};
   return ::lstat(cp936_to_utf8(cp936_path).c_str(), &info) == 0;

@@ -108,6 +108,20 @@ bool move_file(std::string_view from, std::string_view to) {
   return ::MoveFileExW(cp936_to_wide(from).c_str(), cp936_to_wide(to).c_str(), 0) != 0;
 }
 
+bool delete_file(std::string_view cp936_path) {
+  return ::DeleteFileW(cp936_to_wide(cp936_path).c_str()) != 0;
+}
+
+// No sharing at all: while the bytes go in, no other program reads a half-written file, and
+// a file that another program holds open is not written.
+bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes) {
+  HANDLE file = ::CreateFileW(cp936_to_wide(cp936_path).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool written = write_all(file, bytes);
+  return ::CloseHandle(file) && written;
+}
+
 bool file_exists(std::string_view cp936_path) {
   return ::GetFileAttributesW(cp936_to_wide(cp936_path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -7,6 +7,8 @@
 namespace shell {
 
 inline constexpr wchar_t kMainWindowClass[] = L"MorvaleBT.MainWindow";
+inline constexpr wchar_t kManageWindowClass[] = L"MorvaleBT.ManageWindow";
+inline constexpr wchar_t kReportWindowClass[] = L"MorvaleBT.ReportWindow";
 
 // Custom control classes: transparent labels and link labels, the page container and its
 // pages, frames and the busy indicator. Picture buttons are owner-drawn BUTTONs; the rest are common controls.
@@ -80,6 +82,26 @@ enum : int {
   kLinkInput = 1142,      // 编辑框地址1
   kDecodeButton = 1143,   // 按钮1
   kLinkOutput = 1144,     // 编辑框地址2
+
+  // ManageWindow.
+  kRenameLabel = 1300,       // 透明标签改名 "●种子改名"
+  kClearLabel = 1301,        // 透明标签清表 "●清空列表"
+  kBatchDeleteLabel = 1302,  // 透明标签批删 "●批量永久删除"
+  kManageCloseLabel = 1303,  // 透明标签1 "×"
+  kOldNameCaption = 1304,    // 透明标签7 "原名："
+  kOldNameBox = 1305,        // 编辑框old
+  kNewNameCaption = 1306,    // 透明标签8 "新名："
+  kNewNameBox = 1307,        // 编辑框new
+  kRenameButton = 1308,      // 图形按钮改名
+  kDescriptionBox = 1309,    // 编辑框1
+  kOpenTorrentLabel = 1310,  // 透明标签4 "打开种子"
+  kLocateLabel = 1311,       // 透明标签5 "定位种子"
+  kDeleteLabel = 1312,       // 透明标签6 "永久删除"
+
+  // ReportWindow.
+  kReportBox = 1350,         // 编辑框1
+  kCopyReportButton = 1351,  // 按钮1 "复制下来"
+  kSaveReportButton = 1352,  // 按钮2 "另存为文件"
 };
 }  // namespace id
 

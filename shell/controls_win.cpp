@@ -296,6 +296,8 @@ art::Image draw_picture(Picture picture, int width, int height, bool pressed) {
       return art::search_button_picture(width, height, pressed);
     case Picture::kAbout:
       return art::about_picture(width, height);
+    case Picture::kRename:
+      return art::rename_picture(width, height, pressed);
   }
   return {};
 }

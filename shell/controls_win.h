@@ -54,7 +54,7 @@ enum class FrameLook { kNone, kBorder, kRule };
 HWND create_frame(HWND parent, int id, int x, int y, int width, int height, FrameLook look);
 
 // Owner-drawn picture buttons; MainWindow hands their WM_DRAWITEM to draw_picture_button.
-enum class Picture { kOpen, kDiskSearch, kReport, kTools, kSearch, kAbout };
+enum class Picture { kOpen, kDiskSearch, kReport, kTools, kSearch, kAbout, kRename };
 HWND create_picture_button(HWND parent, int id, Picture picture, std::string_view caption,
                            int x, int y, int width, int height);
 bool draw_picture_button(const DRAWITEMSTRUCT& item);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "list/list_file.h"
+#include "list/manage_window_win.h"
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
@@ -91,6 +92,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
 
   HWND window = shell::create_main_window();
   if (!window) return 1;
+  // ManageWindow: hidden, owned by MainWindow, there before the user can click a row.
+  list::create_manage_window(window, shell::control(shell::id::kTorrentList));
   ::ShowWindow(window, show == SW_HIDE ? SW_SHOWNORMAL : show);
   ::UpdateWindow(window);
 

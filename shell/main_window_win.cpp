@@ -6,6 +6,8 @@
 #include <string>
 
 #include "art/artwork.h"
+#include "list/manage_window_win.h"
+#include "list/report_win.h"
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "shell/app_win.h"
@@ -112,6 +114,9 @@ void button_clicked(int id) {
     case id::kDecodeButton:
       tools::decode_link_in_page(state().window);
       return;
+    case id::kReportButton:
+      list::start_report();
+      return;
   }
 }
 
@@ -172,6 +177,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
   switch (message) {
     case WM_COMMAND:
       on_command(wparam);
+      return 0;
+    case WM_NOTIFY:
+      list::torrent_list_notified(*reinterpret_cast<NMHDR*>(lparam));
       return 0;
     case WM_DRAWITEM:
       return controls::draw_picture_button(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam));

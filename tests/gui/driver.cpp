@@ -125,8 +125,21 @@ HWND file_name_box(HWND dialog) {
   return ::GetDlgItem(dialog, edt1);
 }
 
-// The folder an open dialog shows. The answer is written into a buffer that must lie in
-// the dialog's process.
+bool same_path(std::wstring a, std::wstring b) {
+  for (auto* path : {&a, &b})
+    while (!path->empty() && path->back() == L'\\') path->pop_back();
+  return !a.empty() && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool fail(const std::string& why) {
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return false;
+}
+
+}  // namespace
+
+// The answer is written into a buffer that must lie in the dialog's process.
 std::wstring dialog_folder(HWND dialog) {
   constexpr std::size_t kChars = 1024;
   RemoteMemory memory(dialog, kChars * sizeof(wchar_t));
@@ -136,13 +149,6 @@ std::wstring dialog_folder(HWND dialog) {
   std::wstring path(static_cast<std::size_t>(length) - 1, L'\0');  // the count holds the 0
   memory.read(path.data(), path.size() * sizeof(wchar_t));
   return path;
-}
-
-bool same_path(std::wstring a, std::wstring b) {
-  for (auto* path : {&a, &b})
-    while (!path->empty() && path->back() == L'\\') path->pop_back();
-  return !a.empty() && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // Replaces the text of an edit box by typing it. The box gets the focus through a real
@@ -160,13 +166,6 @@ bool enter_text(HWND box, std::wstring_view value) {
   send(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
   return text_of(box) == value;
 }
-
-bool fail(const std::string& why) {
-  std::fprintf(stderr, "%s\n", why.c_str());
-  return false;
-}
-
-}  // namespace
 
 bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
@@ -295,6 +294,14 @@ HWND Program::wait_main_window() const {
 
 std::vector<HWND> Program::windows() const { return visible_top_level(pid_); }
 
+HWND Program::window_of_class(std::wstring_view class_name) const {
+  std::vector<HWND> all;
+  ::EnumWindows(collect_window, reinterpret_cast<LPARAM>(&all));
+  for (HWND window : all)
+    if (process_of(window) == pid_ && class_of(window) == class_name) return window;
+  return nullptr;
+}
+
 void Program::terminate() {
   if (!running()) return;
   ::TerminateProcess(process_, 1);
@@ -355,6 +362,10 @@ std::pair<int, int> selection_of(HWND edit) {
   return {static_cast<int>(LOWORD(both)), static_cast<int>(HIWORD(both))};
 }
 
+LRESULT send_value(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return send(window, message, wparam, lparam);
+}
+
 LRESULT send_text(HWND window, UINT message, WPARAM wparam, std::wstring_view text) {
   const std::wstring copy(text);
   return send(window, message, wparam, reinterpret_cast<LPARAM>(copy.c_str()));
@@ -409,6 +420,12 @@ void release(HWND window) {
 
 void click(HWND window) {
   move_mouse(centre_of(window));
+  left_button(true);
+  left_button(false);
+}
+
+void click_at(POINT at) {
+  move_mouse(at);
   left_button(true);
   left_button(false);
 }
@@ -488,6 +505,35 @@ bool answer(HWND box, int button_id) {
   return wait_until([&] { return !::IsWindow(box); });
 }
 
+std::wstring dialog_file_name(HWND dialog) {
+  HWND box = file_name_box(dialog);
+  return box ? text_of(box) : std::wstring();
+}
+
+bool save_as(HWND dialog, const std::wstring& path) {
+  HWND box = file_name_box(dialog);
+  if (!box) return fail("the save dialog has no file name box");
+  if (!enter_text(box, path)) return fail("the file name could not be typed");
+  HWND save = ::GetDlgItem(dialog, IDOK);
+  if (!save) return fail("the save dialog has no Save button");
+  click(save);
+  if (wait_until([&] { return !::IsWindow(dialog); })) return true;
+  return fail("the save dialog stayed open; its box holds " + utf8(text_of(box)));
+}
+
+std::wstring clipboard_text() {
+  std::wstring text;
+  if (!::OpenClipboard(nullptr)) return text;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
 bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std::wstring>& names) {
   HWND box = file_name_box(dialog);
   if (!box) return fail("the open dialog has no file name box");
@@ -562,6 +608,39 @@ bool set_check(HWND list, int row, bool checked) {
   item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
   memory.write(&item, sizeof(item));
   return send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), memory.param()) != 0;
+}
+
+int selected_row(HWND list) {
+  return static_cast<int>(send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+namespace {
+
+// A part of a row's rectangle (LVIR_...), in screen coordinates.
+RECT row_rect(HWND list, int row, int part) {
+  RECT rect{};
+  RemoteMemory memory(list, sizeof(RECT));
+  if (!memory.ok()) return rect;
+  rect.left = part;
+  memory.write(&rect, sizeof(rect));
+  if (!send(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), memory.param())) return RECT{};
+  memory.read(&rect, sizeof(rect));
+  ::MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+}  // namespace
+
+POINT row_name_point(HWND list, int row) {
+  const RECT label = row_rect(list, row, LVIR_LABEL);
+  return POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+}
+
+// The check box lies just left of the row's icon, as wide as the row is high.
+POINT row_check_point(HWND list, int row) {
+  const RECT icon = row_rect(list, row, LVIR_ICON);
+  const int height = icon.bottom - icon.top;
+  return POINT{icon.left - height / 2, (icon.top + icon.bottom) / 2};
 }
 
 std::vector<ListRow> read_rows(HWND list, int columns) {

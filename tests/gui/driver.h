@@ -67,6 +67,9 @@ class Program {
   HWND wait_main_window() const;
   // Visible top-level windows of this process.
   std::vector<HWND> windows() const;
+  // The top-level window of this process with the given class, shown or hidden; nullptr
+  // when there is none.
+  HWND window_of_class(std::wstring_view class_name) const;
   void terminate();
 
  private:
@@ -87,6 +90,10 @@ HWND focus_in_thread_of(HWND window);
 std::pair<int, int> selection_of(HWND edit);
 // Sends a message whose lParam is a text (the system carries it to the other process).
 LRESULT send_text(HWND window, UINT message, WPARAM wparam, std::wstring_view text);
+// Sends a message whose parameters are plain values; 0 when the window does not answer.
+LRESULT send_value(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+// Replaces an edit box's text by typing it (set directly if the keys do not arrive).
+bool enter_text(HWND box, std::wstring_view value);
 
 // Real input at a control's screen position (its centre unless told otherwise).
 POINT centre_of(HWND window);
@@ -94,6 +101,7 @@ void move_mouse(POINT at);
 void press(HWND window);    // left button down over it
 void release(HWND window);  // left button up over it
 void click(HWND window);
+void click_at(POINT at);
 void left_button(bool down);  // at the mouse's current position
 void key(WORD virtual_key, bool down);
 void keys(std::initializer_list<WORD> chord);  // pressed in order, released in reverse
@@ -113,6 +121,16 @@ MessageBoxTexts read_message_box(HWND box);
 // Clicks the box's button with the given id (IDOK, IDYES, ...); true when it went away.
 bool answer(HWND box, int button_id);
 
+// The folder a file dialog shows, and the name in its file name box.
+std::wstring dialog_folder(HWND dialog);
+std::wstring dialog_file_name(HWND dialog);
+// The save dialog: types `path` (a full path) as the file name and presses Save. True
+// when the dialog closed.
+bool save_as(HWND dialog, const std::wstring& path);
+
+// The text on the clipboard as Unicode text; nothing when it holds none.
+std::wstring clipboard_text();
+
 // The multi-select open dialog: goes to `folder`, then chooses `names` in that order and
 // presses Open. True when the dialog closed.
 bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std::wstring>& names);
@@ -128,6 +146,10 @@ std::wstring cell_text(HWND list, int row, int column);
 int check_state(HWND list, int row);
 int image_of(HWND list, int row);
 bool set_check(HWND list, int row, bool checked);
+int selected_row(HWND list);  // -1 when none
+// Screen points on a row: the middle of its name, and its check box.
+POINT row_name_point(HWND list, int row);
+POINT row_check_point(HWND list, int row);
 std::vector<ListRow> read_rows(HWND list, int columns);
 
 // Pixels on the screen: the window's rectangle as it is shown.

@@ -5,11 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/control_ids.h"
 #include "tests/gui/driver.h"
 
 namespace gui {
+
+inline constexpr wchar_t kOpenTitle[] = L"请选择欲打开的文件(可多选)：";
 
 class ProgramTest : public testing::Test {
  protected:
@@ -47,6 +50,15 @@ class ProgramTest : public testing::Test {
     const int target = shown_page(main_) == 2 ? 0 : 2;
     click(control(target == 2 ? shell::id::kNavAbout : shell::id::kNavList));
     ASSERT_TRUE(page_shows(target));
+  }
+
+  // Presses the open button and chooses `names` in `files` (a folder with a plain name:
+  // Wine's open dialog does not go to a typed folder outside the system's code page).
+  void open_files(const Folder& files, const std::vector<std::wstring>& names) {
+    click(control(shell::id::kOpenButton));
+    HWND dialog = wait_dialog(program_->pid(), kOpenTitle);
+    ASSERT_NE(dialog, nullptr) << "the open dialog did not show";
+    ASSERT_TRUE(choose_files(dialog, files.path(), names)) << "the open dialog did not close";
   }
 
   Folder folder_;

@@ -12,8 +12,6 @@ namespace {
 
 namespace id = shell::id;
 
-constexpr wchar_t kOpenTitle[] = L"请选择欲打开的文件(可多选)：";
-
 struct File {
   const wchar_t* name;
   std::size_t size;
@@ -50,12 +48,8 @@ class TorrentListTest : public ProgramTest {
 
   HWND list() const { return control(id::kTorrentList); }
 
-  // Presses the open button and chooses `names` in the files' folder.
   void open_files(const std::vector<std::wstring>& names) {
-    click(control(id::kOpenButton));
-    HWND dialog = wait_dialog(program_->pid(), kOpenTitle);
-    ASSERT_NE(dialog, nullptr) << "the open dialog did not show";
-    ASSERT_TRUE(choose_files(dialog, files_.path(), names)) << "the open dialog did not close";
+    ProgramTest::open_files(files_, names);
   }
 
   std::vector<std::wstring> names_in_list() const {

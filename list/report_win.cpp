@@ -1,0 +1,202 @@
+#include "list/report_win.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <string>
+#include <vector>
+
+#include "art/artwork.h"
+#include "list/list_texts.h"
+#include "list/report.h"
+#include "list/torrent_list_win.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "shell/app_win.h"
+#include "shell/control_ids.h"
+#include "shell/controls_win.h"
+#include "shell/main_window_win.h"
+#include "shell/ui_texts.h"
+#include "shell/ui_win.h"
+#include "shell/wait_win.h"
+#include "text/program_texts.h"
+
+namespace list {
+namespace {
+
+namespace id = shell::id;
+namespace ui = shell::ui;
+
+constexpr int kDesignWidth = 410;
+constexpr int kDesignHeight = 640;
+constexpr UINT kTickMs = 600;
+
+struct ReportState {
+  HWND window = nullptr;  // ReportWindow while it is open
+  int builds_running = 0;
+};
+
+ReportState& state() {
+  static ReportState s;
+  return s;
+}
+
+void inform(const std::string& message, const std::string& title) {
+  ui::message_box(message, title, MB_OK | MB_ICONINFORMATION);
+}
+
+const std::string& prompt_title() { return shell::ui_text(shell::UiText::kPromptTitle); }
+
+HWND report_box() { return ::GetDlgItem(state().window, id::kReportBox); }
+
+// "复制下来": the box's text, as edited, goes on the clipboard as Unicode text converted
+// from code page 936. The system then offers it as ANSI text (CF_TEXT) as well, converted
+// to whatever the reading program's locale uses, so it pastes right on any Windows.
+void copy_report() {
+  const std::wstring text = platform::cp936_to_wide(ui::get_text(report_box()));
+  if (!::OpenClipboard(state().window)) return;
+  bool copied = false;
+  if (::EmptyClipboard()) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+      if (void* target = ::GlobalLock(memory)) {
+        memcpy(target, text.c_str(), bytes);
+        ::GlobalUnlock(memory);
+        copied = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+      }
+      if (!copied) ::GlobalFree(memory);  // the clipboard owns it only once it took it
+    }
+  }
+  ::CloseClipboard();
+  if (copied) inform(list_text(ListText::kCopied), text::cp936(text::Text::kInfoTitle));
+}
+
+// "另存为文件": the box's text, as edited, is written as code page 936 bytes with no
+// byte-order mark into the chosen file, which is created or emptied first.
+void save_report() {
+  // "description|pattern" becomes the dialog's pairs of texts ended by two zeros.
+  std::wstring filter = platform::cp936_to_wide(list_text(ListText::kSaveFilter));
+  for (wchar_t& c : filter)
+    if (c == L'|') c = L'\0';
+  filter.push_back(L'\0');
+  const std::wstring folder = platform::cp936_to_wide(shell::program_directory());
+  const std::wstring extension = platform::cp936_to_wide(list_text(ListText::kSaveExtension));
+  std::vector<wchar_t> file(MAX_PATH * 4, L'\0');
+  const std::wstring proposed = platform::cp936_to_wide(list_text(ListText::kSaveProposedName));
+  proposed.copy(file.data(), file.size() - 1);
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = state().window;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrInitialDir = folder.c_str();
+  dialog.lpstrDefExt = extension.c_str();
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  if (!::GetSaveFileNameW(&dialog)) return;
+
+  const std::string bytes = ui::get_text(report_box());
+  const bool saved = platform::write_file_exclusive(platform::wide_to_cp936(file.data()), bytes);
+  inform(list_text(saved ? ListText::kSaved : ListText::kSaveFailed), prompt_title());
+}
+
+LRESULT CALLBACK report_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == id::kCopyReportButton) copy_report();
+      if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == id::kSaveReportButton) save_report();
+      return 0;
+    case WM_DESTROY:
+      if (state().window == window) state().window = nullptr;
+      return 0;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+// One ReportWindow at a time: a second report while it is open shows its text there.
+HWND open_report_window() {
+  ReportState& s = state();
+  if (s.window) return s.window;
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = report_window_proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = shell::kReportWindowClass;
+    wc.hIcon = shell::controls::make_icon(art::app_icon(ui::scaled(32)));
+    wc.hIconSm = shell::controls::make_icon(art::app_icon(ui::scaled(16)));
+    return ::RegisterClassExW(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  s.window = ::CreateWindowExW(
+      WS_EX_CONTROLPARENT, shell::kReportWindowClass,
+      platform::cp936_to_wide(list_text(ListText::kReportTitle)).c_str(),
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, CW_USEDEFAULT,
+      CW_USEDEFAULT, ui::scaled(kDesignWidth), ui::scaled(kDesignHeight), nullptr, nullptr,
+      ::GetModuleHandleW(nullptr), nullptr);
+  if (!s.window) return nullptr;
+  HWND box = ui::create_child(s.window, L"EDIT", "",
+                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE |
+                                  ES_AUTOVSCROLL | ES_WANTRETURN,
+                              id::kReportBox, 26, 16, 352, 545);
+  ::SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // a long report can be edited whole
+  ui::create_child(s.window, L"BUTTON", list_text(ListText::kCopyButton),
+                   WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kCopyReportButton, 74, 571, 86, 32);
+  ui::create_child(s.window, L"BUTTON", list_text(ListText::kSaveButton),
+                   WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kSaveReportButton, 229, 571, 86,
+                   32);
+  ::ShowWindow(s.window, SW_SHOWNORMAL);
+  return s.window;
+}
+
+HWND progress_bar() { return shell::control(id::kReportProgress); }
+
+// 时钟2: the bar creeps on while one large file is being described; it stops at 100.
+void CALLBACK report_tick(HWND, UINT, UINT_PTR, DWORD) {
+  ::SendMessageW(progress_bar(), PBM_DELTAPOS, 1, 0);
+}
+
+// The navigation bar is hidden while the report is built, which uncovers the progress row
+// under it. A report started from inside another one (during its dispatch) leaves the row
+// and the timer to the outer one.
+void build_report() {
+  ReportState& s = state();
+  HWND list = shell::control(id::kTorrentList);
+  HWND nav = shell::control(id::kNavBar);
+  ::ShowWindow(nav, SW_HIDE);
+  const int count = row_count(list);
+  ++s.builds_running;
+  ::SetTimer(shell::main_window(), shell::kReportTimer, kTickMs, report_tick);
+  const std::string report = build_report_text(
+      ListCells(list), count, [] { shell::wait_pumping_events(1000); },
+      [](int progress) { ::SendMessageW(progress_bar(), PBM_SETPOS, progress, 0); });
+  if (--s.builds_running == 0) {
+    ::KillTimer(shell::main_window(), shell::kReportTimer);
+    ::SendMessageW(progress_bar(), PBM_SETPOS, 100, 0);
+    ::ShowWindow(nav, SW_SHOW);
+  }
+  if (HWND window = open_report_window()) {
+    ui::set_text(report_box(), report);
+    ::ShowWindow(window, SW_SHOWNORMAL);
+    ::SetForegroundWindow(window);
+  }
+}
+
+}  // namespace
+
+void start_report() {
+  if (row_count(shell::control(id::kTorrentList)) == 0) {
+    inform(list_text(ListText::kEmptyListReport), prompt_title());
+    return;
+  }
+  shell::show_page(0);
+  build_report();
+}
+
+}  // namespace list

@@ -1,0 +1,264 @@
+// ManageWindow driven through the real program: a click on a row, renaming, deleting one
+// file or the checked ones, clearing the list, and the window refusing to close.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/gui/listed_torrents.h"
+
+namespace gui {
+namespace {
+
+namespace id = shell::id;
+
+constexpr wchar_t kInfoTitle[] = L"信息：";
+constexpr wchar_t kPromptTitle[] = L"Morvale提示";
+constexpr wchar_t kDeleteQuestion[] =
+    L"★真的要永久的从硬盘上删除种子文件吗，而不是只从列表里删除？";
+constexpr wchar_t kBatchDone[] =
+    L"种子文件删除完毕，如果种子文件已被BT下载软件载入的话，将删除失败！";
+
+class ManageWindowTest : public ListedTorrentsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(start());
+    manage_ = program_->window_of_class(L"MorvaleBT.ManageWindow");
+    ASSERT_NE(manage_, nullptr) << "no ManageWindow";
+  }
+
+  HWND item(int control_id) const {
+    HWND found = find_control(manage_, control_id);
+    EXPECT_NE(found, nullptr) << "no control " << control_id << " on ManageWindow";
+    return found;
+  }
+  // Whether the control itself is shown, also while ManageWindow is hidden.
+  bool shown(int control_id) const {
+    return (::GetWindowLongW(item(control_id), GWL_STYLE) & WS_VISIBLE) != 0;
+  }
+
+  // Clicks a row's name and waits for ManageWindow to show that row's old name.
+  void click_row(int row, const std::wstring& old_name) {
+    click_at(row_name_point(list(), row));
+    ASSERT_TRUE(wait_until([&] {
+      return ::IsWindowVisible(manage_) && text_of(item(id::kOldNameBox)) == old_name &&
+             !text_of(item(id::kDescriptionBox)).empty();
+    })) << "ManageWindow did not show row "
+        << row;
+  }
+
+  // Presses a label of ManageWindow and returns the message box it shows.
+  HWND press_for_box(int control_id) {
+    click(item(control_id));
+    return wait_dialog(program_->pid());
+  }
+
+  // Checks the box's title and text and answers it.
+  void expect_box(HWND box, const std::wstring& title, const std::wstring& text, int button) {
+    ASSERT_NE(box, nullptr) << "no message box for " << utf8(text);
+    const MessageBoxTexts texts = read_message_box(box);
+    EXPECT_EQ(utf8(texts.title), utf8(title));
+    EXPECT_EQ(utf8(texts.text), utf8(text));
+    ASSERT_TRUE(answer(box, button));
+  }
+
+  HWND manage_ = nullptr;
+};
+
+TEST_F(ManageWindowTest, ClickOnARowShowsItBesideThePointerUntilClosedByItsOwnLabel) {
+  add_file(L"a.b.torrent", "multi_file");
+  add_file(L"种子.torrent", "gbk_legacy");
+  EXPECT_FALSE(::IsWindowVisible(manage_));
+  EXPECT_FALSE(shown(id::kBatchDeleteLabel));
+  EXPECT_TRUE(shown(id::kClearLabel));
+  ASSERT_NO_FATAL_FAILURE(list_files({L"a.b.torrent", L"种子.torrent"}));
+
+  const POINT at = row_name_point(list(), 0);
+  ASSERT_NO_FATAL_FAILURE(click_row(0, L"a.b"));
+  RECT placed{};
+  ::GetWindowRect(manage_, &placed);
+  EXPECT_EQ(placed.left, at.x + 45);
+  EXPECT_EQ(placed.top, at.y + 15);
+  EXPECT_EQ(placed.right - placed.left, 320);
+  EXPECT_EQ(placed.bottom - placed.top, 270);
+  EXPECT_EQ(utf8(text_of(item(id::kDescriptionBox))), utf8(golden_block("multi_file", 1)));
+  EXPECT_TRUE(wait_until([&] { return focus_in_thread_of(manage_) == item(id::kNewNameBox); }));
+  EXPECT_TRUE(save_screenshot(manage_, L"manage-window"));
+
+  // A second row: the window moves and shows it; a Chinese name keeps its characters.
+  ASSERT_NO_FATAL_FAILURE(click_row(1, L"种子"));
+  EXPECT_EQ(utf8(text_of(item(id::kDescriptionBox))), utf8(golden_block("gbk_legacy", 1)));
+  RECT moved{};
+  ::GetWindowRect(manage_, &moved);
+  EXPECT_EQ(moved.top, row_name_point(list(), 1).y + 15);
+
+  // Below the last row there is no row: the selection goes, the window stays as it was.
+  RECT list_rect{};
+  ::GetWindowRect(list(), &list_rect);
+  click_at(POINT{at.x, list_rect.bottom - 30});
+  ASSERT_TRUE(wait_until([&] { return selected_row(list()) == -1; }));
+  ASSERT_NO_FATAL_FAILURE(change_page());
+  RECT after{};
+  ::GetWindowRect(manage_, &after);
+  EXPECT_EQ(after.left, moved.left);
+  EXPECT_EQ(after.top, moved.top);
+  EXPECT_EQ(text_of(item(id::kOldNameBox)), L"种子");
+  EXPECT_TRUE(::IsWindowVisible(manage_));
+
+  // The platform's close requests are refused: Alt+F4 and a plain WM_CLOSE.
+  ASSERT_TRUE(bring_to_front(manage_));
+  keys({VK_MENU, VK_F4});
+  ::PostMessageW(manage_, WM_CLOSE, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(change_page());
+  EXPECT_TRUE(::IsWindowVisible(manage_));
+  EXPECT_TRUE(program_->running());
+
+  // "×" hides it and empties the description.
+  click(item(id::kManageCloseLabel));
+  ASSERT_TRUE(wait_until([&] { return !::IsWindowVisible(manage_); }));
+  EXPECT_EQ(text_of(item(id::kDescriptionBox)), L"");
+}
+
+TEST_F(ManageWindowTest, RenameTakesGoodNamesOnlyAndNeverReplacesAFile) {
+  add_file(L"x.txt", "single_file");
+  add_file(L"taken.torrent", "multi_file");
+  ASSERT_NO_FATAL_FAILURE(list_files({L"x.txt"}));
+  ASSERT_NO_FATAL_FAILURE(click_row(0, L"x"));
+
+  const std::wstring length_message = L"文件名不能为空或长度超过255位！";
+  const std::wstring character_message = L"文件名中不得含有:\\ / : * ? \" < > | 这几个字符！";
+  const std::wstring failure_message = L"种子文件改名失败，请确认该文件未在使用中或者文件是否存在!";
+  std::wstring chinese_128;  // 256 bytes in code page 936
+  for (int i = 0; i < 128; ++i) chinese_128 += L"种";
+  struct Refused {
+    std::wstring name;
+    std::wstring message;
+  } refused[] = {
+      {L"", length_message},         {chinese_128, length_message},
+      {L"a|b", character_message},   {L"a\\b", character_message},
+      {L"what?", character_message}, {L"taken", failure_message},  // taken.torrent is there already
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(utf8(r.name));
+    ASSERT_TRUE(enter_text(item(id::kNewNameBox), r.name));
+    click(item(id::kRenameButton));
+    ASSERT_NO_FATAL_FAILURE(expect_box(wait_dialog(program_->pid()), kInfoTitle, r.message, IDOK));
+    EXPECT_EQ(cell_text(list(), 0, 0), L"x.txt");
+    EXPECT_TRUE(on_disk(L"x.txt"));
+  }
+  EXPECT_EQ(files_.read(L"taken.torrent"), data_file("samples/multi_file.torrent"));
+
+  // Accepted names: ".torrent" is always added. 昞 and 貄 end in the bytes of "\" and "|";
+  // 127 Chinese characters and one letter make exactly 255 bytes.
+  std::wstring bytes_255;
+  for (int i = 0; i < 127; ++i) bytes_255 += L"种";
+  bytes_255 += L"a";
+  const std::wstring names[] = {L"y", L"昞貄", L"abc.torrent", bytes_255};
+  std::wstring current = L"x.txt";
+  for (const std::wstring& name : names) {
+    SCOPED_TRACE(utf8(name));
+    ASSERT_TRUE(enter_text(item(id::kNewNameBox), name));
+    click(item(id::kRenameButton));
+    const std::wstring renamed = name + L".torrent";
+    ASSERT_TRUE(wait_until([&] { return cell_text(list(), 0, 0) == renamed; }));
+    EXPECT_TRUE(wait_until([&] { return text_of(item(id::kNewNameBox)).empty(); }));
+    EXPECT_FALSE(on_disk(current));
+    EXPECT_EQ(files_.read(renamed), data_file("samples/single_file.torrent"));
+    EXPECT_TRUE(dialogs(program_->pid()).empty());
+    current = renamed;
+  }
+  EXPECT_EQ(cell_text(list(), 0, 1), files_.path() + L"\\");
+}
+
+TEST_F(ManageWindowTest, DeleteAsksAndOnYesRemovesTheFileAndTheRow) {
+  add_file(L"keep.torrent", "single_file");
+  add_file(L"drop.torrent", "multi_file");
+  ASSERT_NO_FATAL_FAILURE(list_files({L"keep.torrent", L"drop.torrent"}));
+  ASSERT_NO_FATAL_FAILURE(click_row(1, L"drop"));
+
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, IDNO));
+  ASSERT_NO_FATAL_FAILURE(change_page());
+  EXPECT_TRUE(on_disk(L"drop.torrent"));
+  EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"keep.torrent", L"drop.torrent"}));
+
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, IDYES));
+  ASSERT_TRUE(
+      wait_until([&] { return names_in_list() == std::vector<std::wstring>{L"keep.torrent"}; }));
+  EXPECT_FALSE(on_disk(L"drop.torrent"));
+  EXPECT_TRUE(on_disk(L"keep.torrent"));
+  EXPECT_TRUE(::IsWindowVisible(manage_));
+  EXPECT_TRUE(dialogs(program_->pid()).empty());
+}
+
+TEST_F(ManageWindowTest, BatchDeleteRemovesExactlyTheCheckedFilesAndRows) {
+  const std::vector<std::wstring> names = {L"r0.torrent", L"r1.torrent", L"r2.torrent",
+                                           L"r3.torrent", L"r4.torrent"};
+  for (const auto& name : names) add_file(name, "single_file");
+  ASSERT_NO_FATAL_FAILURE(list_files(names));
+
+  // Real clicks on the check boxes: each release over the list updates the two labels.
+  for (int row : {1, 3, 4}) {
+    click_at(row_check_point(list(), row));
+    ASSERT_TRUE(wait_until([&] { return check_state(list(), row) == 1; })) << "row " << row;
+  }
+  ASSERT_NO_FATAL_FAILURE(click_row(0, L"r0"));
+  EXPECT_TRUE(wait_until([&] { return shown(id::kBatchDeleteLabel) && shown(id::kClearLabel); }));
+  EXPECT_TRUE(save_screenshot(manage_, L"manage-window-checked-rows"));
+
+  const std::wstring question =
+      std::wstring(kDeleteQuestion) + L"\r\n点击'是'永久删除; 点击'否'不删除！";
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDNO));
+  ASSERT_NO_FATAL_FAILURE(change_page());
+  EXPECT_EQ(names_in_list(), names);
+
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDYES));
+  HWND done = wait_dialog(program_->pid());
+  ASSERT_NE(done, nullptr);
+  EXPECT_FALSE(::IsWindowEnabled(list())) << "the list takes input during the batch delete";
+  EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
+  ASSERT_NO_FATAL_FAILURE(expect_box(done, kPromptTitle, kBatchDone, IDOK));
+  EXPECT_TRUE(wait_until([&] { return ::IsWindowEnabled(list()) != 0; }));
+  EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
+
+  // The label stays until the next click on the list; with none checked the batch delete
+  // still asks, deletes nothing and says it is done.
+  EXPECT_TRUE(shown(id::kBatchDeleteLabel));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDYES));
+  ASSERT_NO_FATAL_FAILURE(expect_box(wait_dialog(program_->pid()), kPromptTitle, kBatchDone, IDOK));
+  EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
+  EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
+
+  // A click on a row with nothing checked hides both labels.
+  ASSERT_NO_FATAL_FAILURE(change_page());  // back to the list
+  ASSERT_NO_FATAL_FAILURE(click_row(1, L"r2"));
+  EXPECT_TRUE(wait_until([&] { return !shown(id::kBatchDeleteLabel) && !shown(id::kClearLabel); }));
+}
+
+TEST_F(ManageWindowTest, ClearingEmptiesTheListHidesTheWindowAndKeepsTheFiles) {
+  add_file(L"one.torrent", "single_file");
+  add_file(L"two.torrent", "multi_file");
+  ASSERT_NO_FATAL_FAILURE(list_files({L"one.torrent", L"two.torrent"}));
+  click_at(row_check_point(list(), 0));
+  ASSERT_TRUE(wait_until([&] { return check_state(list(), 0) == 1; }));
+  ASSERT_NO_FATAL_FAILURE(click_row(1, L"two"));
+  ASSERT_TRUE(wait_until([&] { return shown(id::kClearLabel); }));
+
+  const std::wstring question =
+      L"是否清空列表项目，注意：清空列表不会删除文件本身，只是不在列表中显示";
+  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kClearLabel), L"提示", question, IDNO));
+  ASSERT_NO_FATAL_FAILURE(change_page());
+  EXPECT_EQ(row_count(list()), 2);
+  EXPECT_TRUE(::IsWindowVisible(manage_));
+
+  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kClearLabel), L"提示", question, IDYES));
+  EXPECT_TRUE(wait_until([&] { return row_count(list()) == 0 && !::IsWindowVisible(manage_); }));
+  EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"one.torrent", L"two.torrent"}));
+}
+
+}  // namespace
+}  // namespace gui
