@@ -249,16 +249,26 @@ Program::Program(const std::wstring& folder) {
   const std::wstring source = program_path();
   const std::wstring copy = folder + L"\\morvalebt.exe";
   if (source.empty()) return;
-  if (::GetFileAttributesW(copy.c_str()) == INVALID_FILE_ATTRIBUTES &&
-      !::CopyFileW(source.c_str(), copy.c_str(), FALSE))
-    return;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
+  // Wine now and then fails a copy or a start for a moment on a busy machine; say why and
+  // try again before giving up.
   PROCESS_INFORMATION info{};
-  std::wstring command = L"\"" + copy + L"\"";
-  if (!::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &info))
-    return;
+  bool started = false;
+  for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
+    if (attempt > 1) ::Sleep(500);
+    if (::GetFileAttributesW(copy.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        !::CopyFileW(source.c_str(), copy.c_str(), FALSE)) {
+      std::fprintf(stderr, "copying the program failed (error %lu)\n", ::GetLastError());
+      continue;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    std::wstring command = L"\"" + copy + L"\"";
+    started = ::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.c_str(), &startup, &info) != FALSE;
+    if (!started)
+      std::fprintf(stderr, "starting the program failed (error %lu)\n", ::GetLastError());
+  }
+  if (!started) return;
   ::CloseHandle(info.hThread);
   process_ = info.hProcess;
   pid_ = info.dwProcessId;
