@@ -9,28 +9,14 @@
 
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "tests/base64_encode.h"
 
 namespace {
 
 using tools::decode_base64;
 using tools::decode_download_link;
 
-// Standard base64 with padding, so the test links are built from what they carry.
-std::string b64(std::string_view bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-  }
-  return out;
-}
+std::string b64(std::string_view bytes) { return testing_support::base64_encode(bytes); }
 
 std::string gbk(std::string_view utf8) { return platform::utf8_to_cp936(utf8); }
 

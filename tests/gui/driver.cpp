@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -542,6 +543,22 @@ std::wstring clipboard_text() {
   }
   ::CloseClipboard();
   return text;
+}
+
+bool set_clipboard_text(std::wstring_view text) {
+  if (!::OpenClipboard(nullptr)) return false;
+  ::EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  bool put = false;
+  if (void* target = memory ? ::GlobalLock(memory) : nullptr) {
+    std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  }
+  if (memory && !put) ::GlobalFree(memory);
+  ::CloseClipboard();
+  return put;
 }
 
 bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std::wstring>& names) {

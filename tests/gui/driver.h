@@ -130,6 +130,8 @@ bool save_as(HWND dialog, const std::wstring& path);
 
 // The text on the clipboard as Unicode text; nothing when it holds none.
 std::wstring clipboard_text();
+// Replaces the clipboard's content with the text, as Unicode text; true when it took it.
+bool set_clipboard_text(std::wstring_view text);
 
 // The multi-select open dialog: goes to `folder`, then chooses `names` in that order and
 // presses Open. True when the dialog closed.

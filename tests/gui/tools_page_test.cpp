@@ -3,10 +3,10 @@
 // survives while it works.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/codepage.h"
+#include "tests/base64_encode.h"
 #include "tests/gui/fixture.h"
 
 namespace gui {
@@ -14,43 +14,10 @@ namespace {
 
 namespace id = shell::id;
 
-std::string base64(std::string_view bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kAlphabet[(value >> 18) & 63];
-    out += kAlphabet[(value >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(value >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[value & 63] : '=';
-  }
-  return out;
-}
-
 // A thunder link: the address in code page 936 between the two-byte markers, in base64.
 std::wstring thunder_link(const std::wstring& address) {
   const std::string payload = "AA" + platform::wide_to_cp936(address) + "ZZ";
-  return L"thunder://" + wide(base64(payload));
-}
-
-bool put_on_clipboard(const std::wstring& text) {
-  if (!::OpenClipboard(nullptr)) return false;
-  ::EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-  bool put = false;
-  if (memory) {
-    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
-    ::GlobalUnlock(memory);
-    put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    if (!put) ::GlobalFree(memory);
-  }
-  ::CloseClipboard();
-  return put;
+  return L"thunder://" + wide(testing_support::base64_encode(payload));
 }
 
 class ToolsPageTest : public ProgramTest {
@@ -64,7 +31,7 @@ class ToolsPageTest : public ProgramTest {
   // Replaces the input box's text with `text`, through the clipboard and Ctrl+V as a
   // person pastes.
   void paste_into_input(const std::wstring& text) {
-    ASSERT_TRUE(put_on_clipboard(text));
+    ASSERT_TRUE(set_clipboard_text(text));
     select_input();
     keys({VK_CONTROL, 'V'});
   }
