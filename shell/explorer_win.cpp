@@ -8,8 +8,8 @@
 
 namespace shell {
 
-// The command line is "Explorer /select, " followed by the path as it is, with nothing
-// after it: the explorer takes everything after the comma as the item to select.
+// The path goes onto the command line as it stands: one space after the comma, nothing
+// around or after it. The process and thread handles are closed at once; nothing waits.
 void locate_in_explorer(std::string_view cp936_path) {
   std::wstring command = L"Explorer /select, " + platform::cp936_to_wide(cp936_path);
   STARTUPINFOW startup{};
@@ -17,12 +17,11 @@ void locate_in_explorer(std::string_view cp936_path) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  // CreateProcessW may write into the command line, so it gets the string's own buffer.
-  if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process)) {
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-  }
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+    return;
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
 }
 
 }  // namespace shell

@@ -5,8 +5,8 @@
 
 namespace shell {
 
-// Starts the file explorer with `cp936_path` selected, in a normal, activated window, and
-// does not wait for it. A failure to start it is not reported.
+// Starts "Explorer /select, " followed by the path as a new process with a normal,
+// activated window and does not wait for it. A failure to start is not reported.
 void locate_in_explorer(std::string_view cp936_path);
 
 }  // namespace shell
