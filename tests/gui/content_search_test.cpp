@@ -60,21 +60,6 @@ class ContentSearchTest : public DriveTest {
     return paths;
   }
 
-  // A press in the box empties it; then the word is typed. The box is on the list page.
-  void type_word(std::wstring_view word) {
-    ASSERT_TRUE(bring_to_front(main_));
-    if (shown_page(main_) != 0) {
-      click(control(id::kNavList));
-      ASSERT_TRUE(page_shows(0));
-    }
-    click(box());
-    ASSERT_TRUE(wait_until([&] { return text_of(box()).empty(); })) << utf8(text_of(box()));
-    type(word);
-    ASSERT_TRUE(wait_until([&] { return text_of(box()) == word; })) << utf8(text_of(box()));
-  }
-
-  void press_enter() { keys({VK_RETURN}); }
-
   // Waits for the program's notice, checks its title and text, and closes it.
   void expect_notice(const std::string& text) {
     HWND notice = wait_dialog(program_->pid());

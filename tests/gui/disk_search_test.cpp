@@ -18,18 +18,6 @@ constexpr int kControlsOffDuringSearch[] = {
     id::kReportButton, id::kAllDrives,        id::kOneDrive,   id::kSearchButton,
 };
 
-std::string describe(const ListRow& row) {
-  std::string text;
-  for (const auto& cell : row.cells) text += utf8(cell) + " | ";
-  return text + "check " + std::to_string(row.check) + ", image " + std::to_string(row.image);
-}
-
-std::vector<std::string> describe(const std::vector<ListRow>& rows) {
-  std::vector<std::string> texts;
-  for (const auto& row : rows) texts.push_back(describe(row));
-  return texts;
-}
-
 class DiskSearchTest : public DriveTest {
  protected:
   HWND list() const { return control(id::kTorrentList); }
@@ -87,7 +75,7 @@ TEST_F(DiskSearchTest, OneDriveSearchListsTheDriveInReverseOrderOfDiscovery) {
 
 // Enough files that the search is still walking when the stop is pressed.
 TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
-  constexpr int kFolders = 30;
+  constexpr int kFolders = 40;
   constexpr int kFilesPerFolder = 50;
   for (int folder = 0; folder < kFolders; ++folder) {
     for (int file = 0; file < kFilesPerFolder; ++file) {
@@ -105,16 +93,34 @@ TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
     return status().rfind("正在搜索" + utf8(drive_) + "盘 找到了：", 0) == 0;
   })) << status();
   EXPECT_TRUE(save_screenshot(main_, L"disk-search-in-progress"));
+
+  // Enter in the search box runs a content search in the middle of the walk, which waits
+  // for it and then goes on. The files hold no torrent, so every row's text is the
+  // invalid-torrent message: the rows listed at that moment are reported, and as new rows
+  // go in at the top, they are the list's last rows afterwards.
+  ASSERT_NO_FATAL_FAILURE(type_word(L"假种子"));
+  press_enter();
+  ASSERT_TRUE(page_shows(1));
+  const int rows_seen = row_count(list());
+  ASSERT_TRUE(wait_until([&] { return row_count(list()) > rows_seen; })) << "the walk stopped";
+  const std::vector<std::wstring> reported = list_box_lines(control(id::kResultList));
+  EXPECT_GE(reported.size(), 20u);
+
   click(control(id::kStopLabel));
   ASSERT_TRUE(status_becomes("用户停止了搜索！")) << status();
   EXPECT_TRUE(wait_until([&] { return !stop_label_shown() && controls_enabled(true); }));
   const int kept = row_count(list());
-  EXPECT_GE(kept, 20);
+  EXPECT_GT(kept, static_cast<int>(reported.size()));
   EXPECT_LT(kept, total);
-  EXPECT_TRUE(save_screenshot(main_, L"disk-search-stopped"));
+  std::vector<std::wstring> last_rows;
+  for (int row = kept - static_cast<int>(reported.size()); row < kept; ++row)
+    last_rows.push_back(cell_text(list(), row, 1) + cell_text(list(), row, 0));
+  EXPECT_EQ(reported, last_rows);
   // The rows stay; nothing is added after the stop.
-  ASSERT_NO_FATAL_FAILURE(change_page());
+  click(control(id::kNavList));
+  ASSERT_TRUE(page_shows(0));
   EXPECT_EQ(row_count(list()), kept);
+  EXPECT_TRUE(save_screenshot(main_, L"disk-search-stopped"));
 
   ASSERT_NO_FATAL_FAILURE(search_drive_to_end(total));
   EXPECT_EQ(row_count(list()), total);

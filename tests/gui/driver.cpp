@@ -592,6 +592,18 @@ std::vector<ListRow> read_rows(HWND list, int columns) {
   return rows;
 }
 
+std::string describe(const ListRow& row) {
+  std::string text;
+  for (const auto& cell : row.cells) text += utf8(cell) + " | ";
+  return text + "check " + std::to_string(row.check) + ", image " + std::to_string(row.image);
+}
+
+std::vector<std::string> describe(const std::vector<ListRow>& rows) {
+  std::vector<std::string> texts;
+  for (const auto& row : rows) texts.push_back(describe(row));
+  return texts;
+}
+
 // The system carries the text of LB_GETTEXT across processes.
 std::vector<std::wstring> list_box_lines(HWND list_box) {
   std::vector<std::wstring> lines;

@@ -133,6 +133,10 @@ int check_state(HWND list, int row);
 int image_of(HWND list, int row);
 bool set_check(HWND list, int row, bool checked);
 std::vector<ListRow> read_rows(HWND list, int columns);
+// Rows as readable lines ("name | folder | size | check 0, image 0"), for comparisons
+// whose failures show what differs.
+std::string describe(const ListRow& row);
+std::vector<std::string> describe(const std::vector<ListRow>& rows);
 
 // The lines of another process's list box.
 std::vector<std::wstring> list_box_lines(HWND list_box);

@@ -59,6 +59,22 @@ class DriveTest : public ProgramTest {
     std::filesystem::create_directories(std::filesystem::path(on_drive(relative)));
   }
 
+  // A press in the box empties it; then the word is typed. The box is on the list page.
+  void type_word(std::wstring_view word) {
+    ASSERT_TRUE(bring_to_front(main_));
+    if (shown_page(main_) != 0) {
+      click(control(shell::id::kNavList));
+      ASSERT_TRUE(page_shows(0));
+    }
+    HWND box = control(shell::id::kSearchBox);
+    click(box);
+    ASSERT_TRUE(wait_until([&] { return text_of(box).empty(); })) << utf8(text_of(box));
+    type(word);
+    ASSERT_TRUE(wait_until([&] { return text_of(box) == word; })) << utf8(text_of(box));
+  }
+
+  void press_enter() { keys({VK_RETURN}); }
+
   std::string status() const { return utf8(text_of(control(shell::id::kStatusLine))); }
 
   bool status_becomes(const std::string& expected,
