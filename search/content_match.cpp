@@ -61,4 +61,13 @@ bool row_reported(std::string_view row_path, std::string_view name, std::string_
   return word_found(metadata::describe_torrent(row_path, 0), word) && !is_excluded_name(name);
 }
 
+SearchStart check_search_start(std::string_view box_text, int row_count,
+                               std::string_view hidden_word, std::string_view placeholder) {
+  if (box_text == hidden_word) return SearchStart::kHiddenWord;
+  if (row_count <= 0) return SearchStart::kNoRows;
+  if (box_text.size() < 2) return SearchStart::kTooShort;
+  if (box_text == placeholder) return SearchStart::kPlaceholder;
+  return SearchStart::kSearch;
+}
+
 }  // namespace search

@@ -23,4 +23,11 @@ bool is_excluded_name(std::string_view name);
 // contains the word, and its name is not excluded.
 bool row_reported(std::string_view row_path, std::string_view name, std::string_view word);
 
+// What a content search does with the search box's text, checked in this order: the hidden
+// word shows its message; an empty list, a text shorter than 2 bytes and the placeholder
+// itself (compared untrimmed) are refused, each with its own message; otherwise it searches.
+enum class SearchStart { kHiddenWord, kNoRows, kTooShort, kPlaceholder, kSearch };
+SearchStart check_search_start(std::string_view box_text, int row_count,
+                               std::string_view hidden_word, std::string_view placeholder);
+
 }  // namespace search

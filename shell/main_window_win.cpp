@@ -10,6 +10,8 @@
 #include "list/report_win.h"
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
+#include "search/content_search_win.h"
+#include "search/disk_search_win.h"
 #include "shell/app_win.h"
 #include "shell/control_ids.h"
 #include "shell/controls_win.h"
@@ -97,6 +99,9 @@ void label_pressed(int id) {
     case id::kSearchHelp:
       search_help();
       return;
+    case id::kStopLabel:
+      search::stop_disk_search();
+      return;
     default:
       press_link(id);
   }
@@ -117,12 +122,23 @@ void button_clicked(int id) {
     case id::kReportButton:
       list::start_report();
       return;
+    case id::kDiskSearchButton:
+      search::start_disk_search();
+      return;
+    case id::kSearchButton:
+      search::start_content_search();
+      return;
   }
 }
 
 void on_command(WPARAM wparam) {
   int id = LOWORD(wparam);
   int code = HIWORD(wparam);
+  // The list box's notification codes overlap the labels' ones.
+  if (id == id::kResultList) {
+    if (code == LBN_DBLCLK) search::locate_selected_result();
+    return;
+  }
   if (code == kLabelPressed) {
     label_pressed(id);
   } else if (code == kLabelReleased) {
@@ -180,6 +196,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       return 0;
     case WM_NOTIFY:
       list::torrent_list_notified(*reinterpret_cast<NMHDR*>(lparam));
+      return 0;
+    case WM_TIMER:
+      if (wparam == kDiskSearchTimer) search::disk_search_timer_tick();
       return 0;
     case WM_DRAWITEM:
       return controls::draw_picture_button(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam));
@@ -287,9 +306,10 @@ void fill_drive_box(HWND box) {
 }
 
 void create_list_page(HWND page) {
-  ui::create_child(page, L"EDIT", ui_text(UiText::kSearchBoxPlaceholder),
-                   WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, id::kSearchBox, 14, 7, 112,
-                   18);
+  HWND box = ui::create_child(page, L"EDIT", ui_text(UiText::kSearchBoxPlaceholder),
+                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, id::kSearchBox,
+                              14, 7, 112, 18);
+  search::attach_search_box(box);
   controls::create_picture_button(page, id::kSearchButton, controls::Picture::kSearch,
                                   ui_text(UiText::kSearchButtonCaption), 136, 4, 60, 24);
   controls::create_label(page, id::kSearchHelp, ui_text(UiText::kSearchHelpLink), 221, 5, 56, 20,

@@ -133,4 +133,24 @@ std::string contact_address() {
   return address;
 }
 
+// Typed into the search box, this word shows the team's thank-you note instead of searching.
+std::string hidden_search_word() {
+  std::string word;
+  append_codes(word, {109, 111, 114});
+  word += "va";
+  append_codes(word, {108, 101});
+  word.push_back(33);
+  return word;
+}
+
+// The team's thank-you note, 82 bytes once unscrambled, kept as two pieces out of order.
+std::string scrambled_hidden_message() {
+  static constexpr std::string_view kPieces[] = {
+      "zjzezLzim3GmGHkzOFzsOezRUNGTGEGpG8dUzmwZz3zBGGGrIJnf3LzLzFzUQFI1I",
+      "0InGnGcGKdcuGzfzMzCGgoDg0W09HWQH1oPono1IFIpGDjKz0GjzFImIWI0nFGNA8zeTBowozoLZXWsWqWjWYzxt"
+      "c0vI3GsG8Ni",
+  };
+  return std::string(kPieces[1]) + std::string(kPieces[0]);
+}
+
 }  // namespace shell

@@ -20,4 +20,9 @@ std::string site_base_address();  // 20 characters, ends with "/"
 std::string series_page_address();  // prefix + the maker's name, percent-encoded (18 chars)
 std::string contact_address();      // prefix + the account number in decimal
 
+// The content search's hidden word, 8 characters, and the message it shows in place of a
+// search, which unscrambles with unscramble_alphabet().
+std::string hidden_search_word();
+std::string scrambled_hidden_message();
+
 }  // namespace shell

@@ -32,6 +32,25 @@ constexpr const char* kUtf8[] = {
     "搜索帮助",                                                   // kSearchHelpLink
     "全盘搜索",                                                   // kAllDrives
     "指定盘号",                                                   // kOneDrive
+    "发现当面列表框内有数据,是否清除后再搜索新的？",              // kClearListQuestion
+    "正在搜索请稍后...",                                          // kSearchStarting
+    // kAllDrivesNotice
+    "全盘搜索会根据您的磁盘大小和读写速度来决定搜索用时，请耐心等待!\r\n"
+    "您可以随时点击下面的停止按钮来终止搜索",
+    "用户停止了搜索！",                                           // kSearchStoppedByUser
+    "搜索结束...",                                                // kSearchEnded
+    ":盘 共找到:",                                                // kDriveFoundTotal
+    "共找到:",                                                    // kFoundTotal
+    " 个种子",                                                    // kTorrentsCount
+    "正在搜索",                                                   // kSearchingDrive
+    "盘 找到了：",                                                // kDriveFoundSoFar
+    " KB",                                                        // kFoundSizeSuffix
+    "种子列表中没有任何文件！请打开文件或点击'自动搜索'",         // kNoRowsToSearch
+    "您没有输入要搜索的内容或内容太短！",                         // kSearchWordTooShort
+    "请输入想搜索的内容",                                         // kSearchWordMissing
+    "已搜索到：",                                                 // kResultCountStart
+    " 个种子内含有您搜索的内容！双击定位种子位置。",              // kResultCountEnd
+    "没有包含您搜索文字的种子文件！",                             // kNothingFound
     "种子名称",                                                   // kColumnName
     "目前位置(路径)",                                             // kColumnLocation
     "大小(KB)",                                                   // kColumnSize

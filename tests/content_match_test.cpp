@@ -106,4 +106,34 @@ TEST(ContentMatch, RowsAreReportedByTheirShortBlockAndName) {
   }
 }
 
+// The checks run in their order: the hidden word wins even over an empty list, and the
+// length check counts the untrimmed bytes, so two spaces or one Chinese character pass.
+TEST(ContentMatch, SearchStartChecksRunInTheirOrder) {
+  using search::SearchStart;
+  const std::string hidden = "secret!!";
+  const std::string placeholder = gbk("请输入搜索内容...");
+  struct Case {
+    std::string box;
+    int rows;
+    SearchStart start;
+  } cases[] = {
+      {hidden, 0, SearchStart::kHiddenWord},
+      {hidden, 3, SearchStart::kHiddenWord},
+      {" " + hidden, 3, SearchStart::kSearch},
+      {"", 0, SearchStart::kNoRows},
+      {placeholder, 0, SearchStart::kNoRows},
+      {"", 3, SearchStart::kTooShort},
+      {"a", 3, SearchStart::kTooShort},
+      {"ab", 3, SearchStart::kSearch},
+      {"  ", 3, SearchStart::kSearch},
+      {gbk("片"), 3, SearchStart::kSearch},
+      {placeholder, 3, SearchStart::kPlaceholder},
+      {" " + placeholder, 3, SearchStart::kSearch},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(search::check_search_start(c.box, c.rows, hidden, placeholder), c.start)
+        << platform::cp936_to_utf8(c.box) << " with " << c.rows << " rows";
+  }
+}
+
 }  // namespace

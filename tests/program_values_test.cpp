@@ -45,6 +45,7 @@ TEST(ProgramValues, Lengths) {
       {"status", shell::scrambled_status_text(), 32},
       {"home page", shell::home_page_address(), 28},
       {"site base", shell::site_base_address(), 20},
+      {"hidden word", shell::hidden_search_word(), 8},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value.size(), c.length) << c.what << ": " << c.value;
 }
@@ -75,6 +76,13 @@ TEST(ProgramValues, StartUpTextsUnscrambleToTheirPlainTexts) {
   ASSERT_EQ(status.size(), 16u);
   EXPECT_EQ(shell::unscramble_text(shell::scrambled_version_text(), alphabet), version);
   EXPECT_EQ(shell::unscramble_text(shell::scrambled_status_text(), alphabet), status);
+}
+
+TEST(ProgramValues, HiddenMessageUnscramblesToTheTeamsNote) {
+  const std::string message = platform::utf8_to_cp936(
+      "感谢您使用MorvaleBT！这个小工具由MorvaleBT开发组用心制作，祝您早日找到想要的种子。");
+  EXPECT_EQ(shell::unscramble_text(shell::scrambled_hidden_message(), shell::unscramble_alphabet()),
+            message);
 }
 
 TEST(ProgramValues, EveryByteCanBeStoredWithTheAlphabet) {

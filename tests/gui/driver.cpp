@@ -107,11 +107,9 @@ std::vector<HWND> children(HWND root) {
 }
 
 std::vector<HWND> visible_top_level(DWORD pid) {
-  std::vector<HWND> all;
-  ::EnumWindows(collect_window, reinterpret_cast<LPARAM>(&all));
   std::vector<HWND> mine;
-  for (HWND window : all)
-    if (process_of(window) == pid && ::IsWindowVisible(window)) mine.push_back(window);
+  for (HWND window : all_windows())
+    if (process_of(window) == pid) mine.push_back(window);
   return mine;
 }
 
@@ -198,6 +196,7 @@ std::wstring wide(std::string_view text) {
 
 std::wstring program_path() { return environment(L"MORVALE_GUI_PROGRAM"); }
 std::wstring screenshot_folder() { return environment(L"MORVALE_GUI_SCREENSHOTS"); }
+std::wstring test_drive() { return environment(L"MORVALE_GUI_DRIVE"); }
 
 // --- Folder -------------------------------------------------------------------------------
 
@@ -441,6 +440,14 @@ void click_at(POINT at) {
   left_button(false);
 }
 
+void double_click(POINT at) {
+  move_mouse(at);
+  for (int i = 0; i < 2; ++i) {
+    left_button(true);
+    left_button(false);
+  }
+}
+
 void key(WORD virtual_key, bool down) {
   const WORD scan = static_cast<WORD>(::MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
   send_inputs({key_input(virtual_key, scan, down ? 0 : KEYEVENTF_KEYUP)});
@@ -458,6 +465,15 @@ void type(std::wstring_view text) {
     inputs.push_back(key_input(0, static_cast<WORD>(c), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
   }
   send_inputs(std::move(inputs));
+}
+
+std::vector<HWND> all_windows() {
+  std::vector<HWND> all;
+  ::EnumWindows(collect_window, reinterpret_cast<LPARAM>(&all));
+  std::vector<HWND> visible;
+  for (HWND window : all)
+    if (::IsWindowVisible(window)) visible.push_back(window);
+  return visible;
 }
 
 bool bring_to_front(HWND window) {
@@ -682,6 +698,33 @@ std::vector<ListRow> read_rows(HWND list, int columns) {
     rows.push_back(std::move(r));
   }
   return rows;
+}
+
+std::string describe(const ListRow& row) {
+  std::string text;
+  for (const auto& cell : row.cells) text += utf8(cell) + " | ";
+  return text + "check " + std::to_string(row.check) + ", image " + std::to_string(row.image);
+}
+
+std::vector<std::string> describe(const std::vector<ListRow>& rows) {
+  std::vector<std::string> texts;
+  for (const auto& row : rows) texts.push_back(describe(row));
+  return texts;
+}
+
+// The system carries the text of LB_GETTEXT across processes.
+std::vector<std::wstring> list_box_lines(HWND list_box) {
+  std::vector<std::wstring> lines;
+  const LRESULT count = send(list_box, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = send(list_box, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring line(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+    const LRESULT got =
+        send(list_box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+    line.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 // --- Screen -------------------------------------------------------------------------------

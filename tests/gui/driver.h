@@ -30,6 +30,8 @@ std::wstring wide(std::string_view utf8_text);
 // MORVALE_GUI_SCREENSHOTS (empty when not set).
 std::wstring program_path();
 std::wstring screenshot_folder();
+// The drive letter mapped to an empty folder for the tests, from MORVALE_GUI_DRIVE ("M:").
+std::wstring test_drive();
 
 // A fresh, empty folder under the temporary folder, removed with everything in it.
 class Folder {
@@ -102,10 +104,13 @@ void press(HWND window);    // left button down over it
 void release(HWND window);  // left button up over it
 void click(HWND window);
 void click_at(POINT at);
+void double_click(POINT at);
 void left_button(bool down);  // at the mouse's current position
 void key(WORD virtual_key, bool down);
 void keys(std::initializer_list<WORD> chord);  // pressed in order, released in reverse
 void type(std::wstring_view text);
+// Visible top-level windows of every process.
+std::vector<HWND> all_windows();
 // Brings a top-level window to the front so that keys reach it; true when it got there.
 bool bring_to_front(HWND window);
 
@@ -153,6 +158,13 @@ int selected_row(HWND list);  // -1 when none
 POINT row_name_point(HWND list, int row);
 POINT row_check_point(HWND list, int row);
 std::vector<ListRow> read_rows(HWND list, int columns);
+// Rows as readable lines ("name | folder | size | check 0, image 0"), for comparisons
+// whose failures show what differs.
+std::string describe(const ListRow& row);
+std::vector<std::string> describe(const std::vector<ListRow>& rows);
+
+// The lines of another process's list box.
+std::vector<std::wstring> list_box_lines(HWND list_box);
 
 // Pixels on the screen: the window's rectangle as it is shown.
 art::Image capture(HWND window);

@@ -27,9 +27,36 @@ export WINEDEBUG=${WINEDEBUG:--all}
 exec 9>"$prefix.lock"
 flock 9
 
+# A drive letter of the tests' own for the disk search: a folder beside the prefix, mapped
+# by a link in the prefix's dosdevices before any Wine process of the run starts. The folder
+# is on the build's file system, which Wine reports as a fixed drive (a tmpfs folder would
+# be a RAM disk, which the drive box does not list).
+drive_folder="$prefix-drive"
+drive_link=
+for letter in m n o p q r s t u v w x y; do
+  if [ ! -e "$prefix/dosdevices/$letter:" ] && [ ! -L "$prefix/dosdevices/$letter:" ]; then
+    drive_link="$prefix/dosdevices/$letter:"
+    break
+  fi
+done
+if [ -z "$drive_link" ]; then
+  echo "no free drive letter in $prefix/dosdevices" >&2
+  exit 1
+fi
+rm -rf "$drive_folder"
+mkdir -p "$drive_folder"
+ln -s "$drive_folder" "$drive_link" || exit 1
+MORVALE_GUI_DRIVE=$(printf '%s:' "$letter" | tr a-z A-Z)
+export MORVALE_GUI_DRIVE
+
 # A virtual display on the first free number, stopped with whatever ran on it.
 . "$here/cmake/virtual-display.sh"
-trap stop_virtual_display EXIT
+finish() {
+  stop_virtual_display
+  rm -f "$drive_link"
+  rm -rf "$drive_folder"
+}
+trap finish EXIT
 trap 'exit 130' INT TERM
 start_virtual_display || exit 1
 

@@ -24,18 +24,6 @@ const File kFiles[] = {
     {L"种子.torrent", 1024},  {L"x.torrent", 256},
 };
 
-std::string describe(const ListRow& row) {
-  std::string text;
-  for (const auto& cell : row.cells) text += utf8(cell) + " | ";
-  return text + "check " + std::to_string(row.check) + ", image " + std::to_string(row.image);
-}
-
-std::vector<std::string> describe(const std::vector<ListRow>& rows) {
-  std::vector<std::string> texts;
-  for (const auto& row : rows) texts.push_back(describe(row));
-  return texts;
-}
-
 class TorrentListTest : public ProgramTest {
  protected:
   // The files' folder has a plain name: Wine's open dialog does not go to a folder whose
