@@ -100,7 +100,7 @@ void save_report() {
   if (!::GetSaveFileNameW(&dialog)) return;
 
   const std::string bytes = ui::get_text(report_box());
-  const bool saved = platform::write_file_exclusive(platform::wide_to_cp936(file.data()), bytes);
+  const bool saved = platform::write_file_exclusive(std::wstring_view(file.data()), bytes);
   inform(list_text(saved ? ListText::kSaved : ListText::kSaveFailed), prompt_title());
 }
 

@@ -73,7 +73,12 @@ std::string cp936_to_utf8(std::string_view cp936) {
 
 std::wstring cp936_to_wide(std::string_view cp936) { return to_wide(cp936, 936); }
 
-std::string wide_to_cp936(std::wstring_view wide) { return from_wide(wide, 936, 0); }
+// A character that code page 936 cannot hold becomes "?", never a look-alike (the system's
+// best fit would turn a file name into the name of another file that may exist; "?" names
+// no file at all).
+std::string wide_to_cp936(std::wstring_view wide) {
+  return from_wide(wide, 936, WC_NO_BEST_FIT_CHARS);
+}
 
 std::string wide_to_code_page(std::wstring_view wide, unsigned code_page) {
   return from_wide(wide, code_page, 0);

@@ -57,6 +57,11 @@ bool delete_file(std::string_view cp936_path);
 // without sharing (on Windows) while it writes. False when it cannot be created or written;
 // what was written up to a failure stays.
 bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes);
+#ifdef _WIN32
+// The same for a path as the system gives it (a file dialog's answer), so that a folder or
+// a name that code page 936 cannot hold is written exactly where the user chose.
+bool write_file_exclusive(std::wstring_view path, std::string_view bytes);
+#endif
 
 // True when a file or a directory has this name.
 bool file_exists(std::string_view cp936_path);

@@ -114,12 +114,17 @@ bool delete_file(std::string_view cp936_path) {
 
 // No sharing at all: while the bytes go in, no other program reads a half-written file, and
 // a file that another program holds open is not written.
-bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes) {
-  HANDLE file = ::CreateFileW(cp936_to_wide(cp936_path).c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool write_file_exclusive(std::wstring_view path, std::string_view bytes) {
+  const std::wstring name(path);
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool written = write_all(file, bytes);
   return ::CloseHandle(file) && written;
+}
+
+bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes) {
+  return write_file_exclusive(cp936_to_wide(cp936_path), bytes);
 }
 
 bool file_exists(std::string_view cp936_path) {

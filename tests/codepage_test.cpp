@@ -94,4 +94,23 @@ TEST(Cp936ToUtf8, RoundTripsEveryDoubleByteCharacter) {
   EXPECT_GT(assigned, 21000);
 }
 
+#ifdef _WIN32
+// Window texts and file names reach the program through this converter: a character that
+// code page 936 cannot hold must come out as "?", never as another real character (a file
+// name would then name a different file that may exist).
+TEST(WideToCp936, NeverPutsALookAlikeForACharacterItCannotHold) {
+  int stand_ins = 0;
+  for (wchar_t c = 1; c < 0xD800; ++c) {
+    const std::string bytes = platform::wide_to_cp936(std::wstring(1, c));
+    if (bytes == "?" && c != L'?') continue;
+    const std::wstring back = platform::cp936_to_wide(bytes);
+    if (back != std::wstring(1, c)) ++stand_ins;
+    EXPECT_EQ(back, std::wstring(1, c)) << "U+" << std::hex << static_cast<int>(c);
+    if (stand_ins > 5) break;  // enough to show the fault
+  }
+  EXPECT_EQ(platform::wide_to_cp936(L"B\u00E4r.torrent"), "B?r.torrent");
+  EXPECT_EQ(platform::wide_to_cp936(L"\u79CD\u5B50.torrent"), "\xD6\xD6\xD7\xD3.torrent");
+}
+#endif
+
 }  // namespace
