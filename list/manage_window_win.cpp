@@ -87,7 +87,7 @@ int first_checked_row(HWND list) {
 // row. Every step reads the list afresh, because the wait lets other handlers run.
 void show_manage_window() {
   ManageState& s = state();
-  int row = current_row(s.list);
+  const int row = current_row(s.list);
   if (row < 0 || cell_text(s.list, row, 0).empty()) return;
 
   POINT pointer{};
@@ -99,10 +99,10 @@ void show_manage_window() {
   ::SetWindowTextW(description, L"");
   shell::wait_pumping_events(100);  // the window paints before the file is read
 
-  row = current_row(s.list);
-  ui::set_text(description, metadata::describe_torrent(row_path(s.list, row), 1));
+  ui::set_text(description, metadata::describe_torrent(row_path(s.list, current_row(s.list)), 1));
   ::ShowWindow(s.window, SW_SHOW);
-  ui::set_text(item(id::kOldNameBox), old_name_of(cell_text(s.list, row, 0)));
+  // Describing dispatches messages too, so the old name is read from the row current now.
+  ui::set_text(item(id::kOldNameBox), old_name_of(cell_text(s.list, current_row(s.list), 0)));
   ::SetFocus(item(id::kNewNameBox));
   show_control(id::kBatchDeleteLabel, any_row_checked(s.list));
 }
