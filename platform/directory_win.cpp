@@ -27,13 +27,24 @@ bool is_dot_entry(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
+// A directory that stands for another one: a junction, a mounted volume or a symbolic link
+// (the system marks such reparse points as name surrogates; Wine shows a Unix link as a
+// reparse point without a tag). They can lead back up the tree or into a folder that is
+// walked anyway. Other reparse points, such as the placeholders of a cloud-synced folder,
+// hold their own files and are walked.
+bool is_directory_link(const WIN32_FIND_DATAW& data) {
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  const DWORD tag = data.dwReserved0;
+  return tag == 0 || IsReparseTagNameSurrogate(tag);
+}
+
 }  // namespace
 
 // Two listings, as the system's patterns give them: "*.torrent" for the files (so the
 // file system decides what matches, upper-case extensions included), then "*.*" for the
-// subdirectories. Paths are not given the "\\?\" prefix: a directory deeper than the
-// classic path limit is not listed, so no row ever holds a path that the rest of the
-// program could not open.
+// subdirectories. Paths are not given the "\\?\" prefix, like every other path the program
+// opens: a directory beyond the classic path limit cannot be listed and yields nothing, and
+// a file whose own name takes its path beyond the limit is listed without a size.
 void list_directory(std::string_view directory, DirectoryEntries& entries) {
   entries.torrent_files.clear();
   entries.directories.clear();
@@ -44,22 +55,20 @@ void list_directory(std::string_view directory, DirectoryEntries& entries) {
     }
   });
   find_entries(wide + L"*.*", [&](const WIN32_FIND_DATAW& data) {
-    const DWORD attributes = data.dwFileAttributes;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
-    // Junctions and directory links can lead back up the tree or into another listed one.
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return;
-    if (is_dot_entry(data.cFileName)) return;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
+    if (is_directory_link(data) || is_dot_entry(data.cFileName)) return;
     entries.directories.push_back(wide_to_cp936(data.cFileName));
   });
 }
 
 // Room for four characters ("C:\" and its zero) for each of the 26 letters, plus the zero
-// that ends the list. A result longer than the room given means the strings were not
-// written; the list is then empty.
+// that ends the list, and all of it is offered: a computer with every letter in use needs
+// the last one too, and a smaller room would make the system write nothing at all. A
+// result longer than the room means the strings were not written; the list is then empty.
 std::vector<std::string> list_drive_roots() {
   constexpr DWORD kRoom = 26 * 4;
   wchar_t buffer[kRoom + 1] = {};
-  const DWORD length = ::GetLogicalDriveStringsW(kRoom, buffer);
+  const DWORD length = ::GetLogicalDriveStringsW(kRoom + 1, buffer);
   std::vector<std::string> roots;
   if (length == 0 || length > kRoom) return roots;
   for (DWORD start = 0; start < kRoom;) {

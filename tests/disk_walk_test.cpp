@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,7 +189,21 @@ TEST_F(DiskWalkTest, HiddenAndSystemFilesAndDirectoriesAreListed) {
 // listed twice. A link to a torrent file is listed like the file.
 TEST_F(DiskWalkTest, DirectoryLinksAreNotEntered) {
 #ifdef _WIN32
-  GTEST_SKIP() << "making symbolic links needs a privilege on Windows";
+  // Under Wine the tree is made beforehand by make_link_tree.sh, with Unix links; a link
+  // to a file is listed as the file it leads to.
+  const char* tree = std::getenv("MORVALE_LINK_TREE");
+  if (tree == nullptr) GTEST_SKIP() << "no tree with directory links (MORVALE_LINK_TREE)";
+  std::string base = std::string(tree) + kSep;
+  std::replace(base.begin(), base.end(), '/', kSep);
+  std::vector<std::string> rows;
+  search::WalkHooks hooks;
+  hooks.found = [&](std::string_view location, std::string_view name, std::int64_t size) {
+    rows.push_back(std::string(location.substr(base.size())) + "|" + std::string(name) + "|" +
+                   std::to_string(size));
+  };
+  EXPECT_FALSE(search::walk_for_torrents(base, hooks));
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"real\\|inner.torrent|9", "|link.torrent|9"}));
 #else
   file("real/inner.torrent", 9);
   fs::create_directory_symlink(dir_.path(), dir_.path_of("real/up"));
