@@ -39,7 +39,9 @@ int result_count(HWND results) {
 }
 
 // Every row's description is read afresh, and the box is read again for every row, so a
-// word changed while a large file is read applies from the next row on.
+// word changed while a large file is read applies from the next row on. Rows removed
+// meanwhile (reading a file lets other handlers run) are not searched: they have no path,
+// and an empty line would be reported for them.
 void search_listed_torrents() {
   shell::show_page(1);
   HWND list = shell::control(id::kTorrentList);
@@ -47,7 +49,7 @@ void search_listed_torrents() {
   HWND results = shell::control(id::kResultList);
   HWND label = shell::control(id::kResultLabel);
   const int rows = list::row_count(list);
-  for (int row = 0; row < rows; ++row) {
+  for (int row = 0; row < rows && row < list::row_count(list); ++row) {
     const std::string name = list::cell_text(list, row, 0);
     const std::string path = list::cell_text(list, row, 1) + name;
     const std::string searched = metadata::describe_torrent(path, 0);
