@@ -286,7 +286,9 @@ int run(const std::vector<std::string>& args, const std::vector<std::string>& sh
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   const std::vector<std::string> rest_shown(shown.begin() + 1, shown.end());
+  // A help option asks for the usage wherever it stands, but after "--" it is an operand.
   for (const std::string& arg : rest) {
+    if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
       cli::Output out;
       out.raw(kUsage);

@@ -183,6 +183,9 @@ expect_status(search_empty_word 0 search "  " film.torrent missing.torrent jobs.
 expect_text(search_empty_word "film.torrent\nmissing.torrent\nmulti.torrent\n")
 expect_status(search_missing 0 search 文件不存在 film.torrent missing.torrent)
 expect_text(search_missing "missing.torrent\n")
+# After "--" a word that looks like an option is a word: no usage, a search for "-h".
+expect_status(search_dash_word 1 search -- -h film.torrent)
+expect_text(search_dash_word "")
 expect_status(search_no_word 2 search)
 expect_status(search_no_path 2 search mkv)
 expect_status(search_unknown_option 2 search --fast mkv film.torrent)
@@ -216,6 +219,7 @@ endif()
 # The root's two files in the file system's order, then sub's one, then sub/deeper's two.
 list(SUBLIST lines 0 2 root_lines)
 list(SORT root_lines)
+list(GET lines 2 sub_line)
 list(SUBLIST lines 3 2 deeper_lines)
 list(SORT deeper_lines)
 if(NOT root_lines STREQUAL "tree${sep}UPPER.TORRENT\t0 KB;tree${sep}a.torrent\t0.4 KB" OR
@@ -223,10 +227,11 @@ if(NOT root_lines STREQUAL "tree${sep}UPPER.TORRENT\t0 KB;tree${sep}a.torrent\t0
      "tree${sep}sub${sep}deeper${sep}last.torrent\t2.5 KB;tree${sep}sub${sep}deeper${sep}small.torrent\t512.7 KB")
   message(SEND_ERROR "find_tree: got [${lines}]")
 endif()
-# "tree" sep "sub" sep "中文.torrent" (code page 936) tab "1.3 KB"
+# The third line is sub's: "tree" sep "sub" sep "中文.torrent" (code page 936) tab "1.3 KB".
+string(HEX "${sub_line}" sub_line_hex)
 string(HEX "tree${sep}sub${sep}" sub_hex)
-if(NOT find_hex MATCHES "${sub_hex}d6d0cec42e746f7272656e7409312e33204b420a")
-  message(SEND_ERROR "find_tree: no line for the Chinese name in ${find_hex}")
+if(NOT sub_line_hex STREQUAL "${sub_hex}d6d0cec42e746f7272656e7409312e33204b42")
+  message(SEND_ERROR "find_tree: the third line is not sub's Chinese name: ${sub_line_hex}")
 endif()
 expect_status(find_empty 1 find tree/empty)
 expect_status(find_missing 1 find no/such/dir)
