@@ -20,6 +20,12 @@ std::string b64(std::string_view bytes) { return testing_support::base64_encode(
 
 std::string gbk(std::string_view utf8) { return platform::utf8_to_cp936(utf8); }
 
+// Links are often handed out without their padding signs.
+std::string unpadded(std::string encoded) {
+  while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
+  return encoded;
+}
+
 const std::string kAddress = "http://example.com/file.zip";
 
 // How each download manager wraps an address before encoding it.
@@ -127,7 +133,13 @@ TEST(DecodeDownloadLink, SchemesAndMalformedLinks) {
       // Dropping both slashes would give the plain address.
       {"thunder, only one trailing slash dropped",
        "thunder://" + thunder(odd_address).substr(0, 39) + "\x81//", odd_address + "ZZ"},
+      // Without padding the last group ends in zero values: the text ends before them,
+      // and the markers are stripped from what is left.
+      {"thunder, no padding", "thunder://" + unpadded(thunder(odd_address)), odd_address},
       {"flashget", "flashget://" + flashget(kAddress) + "&18859", kAddress},
+      {"flashget, no padding",
+       "flashget://" + unpadded(flashget("http://example.com/a.zip")) + "&1",
+       "http://example.com/a.zip"},
       {"flashget, capitals", "FLASHGET://" + flashget(kAddress) + "&1", kAddress},
       {"flashget without &", "flashget://" + flashget(kAddress), ""},
       {"flashget, nothing after &", "flashget://" + flashget(kAddress) + "&", ""},
@@ -135,8 +147,10 @@ TEST(DecodeDownloadLink, SchemesAndMalformedLinks) {
       {"flashget, nothing inside the markers", "flashget://" + flashget("") + "&1", ""},
       {"qqdl keeps every byte", "qqdl://" + thunder(kAddress), "AA" + kAddress + "ZZ"},
       {"qqdl, capitals", "QQDL://" + plain_payload, kAddress},
+      {"qqdl, no padding", "qqdl://" + unpadded(b64(odd_address)), odd_address},
       {"fs2you, fields after |", "fs2you://" + b64("example.com/file.zip|2048|x"), kAddress},
       {"fs2you without |", "fs2you://" + b64("example.com/file.zip"), kAddress},
+      {"fs2you, capitals", "FS2YOU://" + b64("example.com/file.zip|2048|x"), kAddress},
       {"fs2you starting with |", "fs2you://" + b64("|2048"), "http://"},
       {"fs2you decoding to nothing", "fs2you://AAAAAAAA", "fs2you://AAAAAAAA"},
       {"a payload holding //", "qqdl://" + plain_payload + "//" + b64("more"), kAddress},

@@ -17,10 +17,13 @@ using text::Text;
 
 // A link or an address is one line, and it can be long: the boxes scroll sideways and take
 // any length instead of an edit control's default 30,000 characters. (A wrapping box would
-// lay out a pasted megabyte line by line, which takes minutes in some edit controls.)
-HWND create_link_box(HWND frame, int control_id, std::string_view initial, int y) {
+// lay out a pasted megabyte line by line, which takes minutes in some edit controls.) The
+// input box also keeps the line breaks of a link pasted from a text that wrapped it, which
+// decoding removes; a one-line box would keep only the text before the first break.
+HWND create_link_box(HWND frame, int control_id, std::string_view initial, int y,
+                     DWORD lines_style) {
   HWND box = ui::create_child(frame, L"EDIT", initial,
-                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | lines_style,
                               control_id, 12, y, 440, 22);
   ::SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
   return box;
@@ -31,10 +34,11 @@ HWND create_link_box(HWND frame, int control_id, std::string_view initial, int y
 void create_tools_page(HWND frame) {
   shell::controls::create_label(frame, id::kToolsCaption, text::cp936(Text::kLinkDecoderCaption),
                                 12, 24, 440, 32, shell::controls::LabelLook{RGB(0x22, 0x22, 0x22)});
-  create_link_box(frame, id::kLinkInput, text::cp936(Text::kLinkInputPrompt), 72);
+  create_link_box(frame, id::kLinkInput, text::cp936(Text::kLinkInputPrompt), 72,
+                  ES_MULTILINE | ES_AUTOVSCROLL);
   ui::create_child(frame, L"BUTTON", text::cp936(Text::kLinkDecodeButton),
                    WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kDecodeButton, 172, 112, 120, 26);
-  create_link_box(frame, id::kLinkOutput, "", 156);
+  create_link_box(frame, id::kLinkOutput, "", 156, 0);
 }
 
 void decode_link_in_page(HWND root) {

@@ -42,8 +42,8 @@ class ToolsPageTest : public ProgramTest {
     HWND input = control(id::kLinkInput);
     click(input);
     ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main_) == input; }));
-    keys({VK_HOME});
-    keys({VK_SHIFT, VK_END});
+    keys({VK_CONTROL, VK_HOME});
+    keys({VK_CONTROL, VK_SHIFT, VK_END});
   }
 
   std::wstring output() const { return text_of(control(id::kLinkOutput)); }
@@ -60,6 +60,9 @@ class ToolsPageTest : public ProgramTest {
 };
 
 TEST_F(ToolsPageTest, PastedLinkIsDecodedAndAnEmptyBoxAsksForOne) {
+  EXPECT_EQ(utf8(text_of(control(id::kToolsCaption))),
+            "下载地址解密：可以将迅雷、快车、QQ旋风、fs2you的加密下载地址格式转为普通的下载地址！"
+            "\r\n");
   EXPECT_EQ(utf8(text_of(control(id::kLinkInput))), "这里填入待解密的地址");
   EXPECT_EQ(utf8(text_of(control(id::kDecodeButton))), "转到普通地址");
   save_screenshot(main_, L"tools-page");
@@ -76,6 +79,16 @@ TEST_F(ToolsPageTest, PastedLinkIsDecodedAndAnEmptyBoxAsksForOne) {
   ASSERT_TRUE(wait_until([&] { return output() == address; })) << utf8(output());
   save_screenshot(main_, L"tools-page-decoded");
 
+  // A link pasted from a text that wrapped it keeps its line breaks, which decoding
+  // removes, and the spaces that came with them.
+  const std::wstring wrapped = L"qqdl://aHR0cDovL3dyYXBw\r\n  ZWQuZXhhbXBsZS5jbi9h\r\nLnppcA==";
+  paste_into_input(wrapped);
+  ASSERT_TRUE(wait_until([&] { return text_of(control(id::kLinkInput)) == wrapped; }))
+      << utf8(text_of(control(id::kLinkInput)));
+  click(control(id::kDecodeButton));
+  ASSERT_TRUE(wait_until([&] { return output() == L"http://wrapped.example.cn/a.zip"; }))
+      << utf8(output());
+
   // An emptied box asks again, and the output keeps the last address.
   HWND input = control(id::kLinkInput);
   select_input();
@@ -83,7 +96,7 @@ TEST_F(ToolsPageTest, PastedLinkIsDecodedAndAnEmptyBoxAsksForOne) {
   ASSERT_TRUE(wait_until([&] { return text_of(input).empty(); }));
   click(control(id::kDecodeButton));
   expect_no_link_message();
-  EXPECT_EQ(output(), address);
+  EXPECT_EQ(output(), L"http://wrapped.example.cn/a.zip");
 }
 
 TEST_F(ToolsPageTest, TenMegabytePasteIsDecodedWhileTheWindowStaysResponsive) {
@@ -92,9 +105,11 @@ TEST_F(ToolsPageTest, TenMegabytePasteIsDecodedWhileTheWindowStaysResponsive) {
   ASSERT_GT(link.size(), 10'000'000u);
   paste_into_input(link);
   HWND input = control(id::kLinkInput);
-  ASSERT_TRUE(wait_until([&] {
-    return ::SendMessageW(input, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(link.size());
-  }, std::chrono::milliseconds(120000)));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return ::SendMessageW(input, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(link.size());
+      },
+      std::chrono::milliseconds(120000)));
 
   click(control(id::kDecodeButton));
   // While the decoder works, MainWindow keeps answering messages. Only the first message
@@ -108,16 +123,18 @@ TEST_F(ToolsPageTest, TenMegabytePasteIsDecodedWhileTheWindowStaysResponsive) {
     return ::SendMessageW(output_box, WM_GETTEXTLENGTH, 0, 0) ==
            static_cast<LRESULT>(address.size());
   };
-  ASSERT_TRUE(wait_until([&] {
-    DWORD_PTR result = 0;
-    const bool answered =
-        ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 8000, &result) != 0;
-    EXPECT_TRUE(answered) << "MainWindow did not answer";
-    if (!answered) return true;
-    if (decoded()) return true;
-    ++answered_while_decoding;
-    return false;
-  }, std::chrono::milliseconds(180000)));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        DWORD_PTR result = 0;
+        const bool answered =
+            ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 8000, &result) != 0;
+        EXPECT_TRUE(answered) << "MainWindow did not answer";
+        if (!answered) return true;
+        if (decoded()) return true;
+        ++answered_while_decoding;
+        return false;
+      },
+      std::chrono::milliseconds(180000)));
   EXPECT_TRUE(decoded());
   EXPECT_GE(answered_while_decoding, 3);
   EXPECT_EQ(output().substr(0, 30), address.substr(0, 30));
