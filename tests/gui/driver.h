@@ -117,10 +117,14 @@ bool bring_to_front(HWND window);
 // The program's dialogs and message boxes: visible "#32770" windows of the process.
 std::vector<HWND> dialogs(DWORD pid);
 HWND wait_dialog(DWORD pid, std::wstring_view title = {});
+// The system's message-box icons, told apart by their pixels.
+enum class BoxIcon { kNone, kInformation, kQuestion, kWarning, kError, kOther };
+std::string describe(BoxIcon icon);
 struct MessageBoxTexts {
   std::wstring title;
   std::wstring text;
-  bool icon = false;  // it shows an icon (information, warning, ...)
+  bool icon = false;                   // it shows an icon (information, warning, ...)
+  BoxIcon icon_kind = BoxIcon::kNone;  // which one
 };
 MessageBoxTexts read_message_box(HWND box);
 // Clicks the box's button with the given id (IDOK, IDYES, ...); true when it went away.
@@ -168,6 +172,8 @@ std::vector<std::wstring> list_box_lines(HWND list_box);
 
 // Pixels on the screen: the window's rectangle as it is shown.
 art::Image capture(HWND window);
+// The same once its drawing has settled (two looks in a row agree).
+art::Image settled_capture(HWND window);
 // Writes the window's picture as `name`.png in the screenshot folder, once its drawing has
 // settled; true when written.
 bool save_screenshot(HWND window, std::wstring_view name);
