@@ -16,6 +16,7 @@ constexpr wchar_t kInfoTitle[] = L"信息：";
 constexpr wchar_t kPromptTitle[] = L"Morvale提示";
 constexpr wchar_t kDeleteQuestion[] =
     L"★真的要永久的从硬盘上删除种子文件吗，而不是只从列表里删除？";
+constexpr BoxIcon kInfo = BoxIcon::kInformation;
 constexpr wchar_t kBatchDone[] =
     L"种子文件删除完毕，如果种子文件已被BT下载软件载入的话，将删除失败！";
 
@@ -53,12 +54,14 @@ class ManageWindowTest : public ListedTorrentsTest {
     return wait_dialog(program_->pid());
   }
 
-  // Checks the box's title and text and answers it.
-  void expect_box(HWND box, const std::wstring& title, const std::wstring& text, int button) {
+  // Checks the box's title, text and icon, and answers it.
+  void expect_box(HWND box, const std::wstring& title, const std::wstring& text, BoxIcon icon,
+                  int button) {
     ASSERT_NE(box, nullptr) << "no message box for " << utf8(text);
     const MessageBoxTexts texts = read_message_box(box);
     EXPECT_EQ(utf8(texts.title), utf8(title));
     EXPECT_EQ(utf8(texts.text), utf8(text));
+    EXPECT_EQ(describe(texts.icon_kind), describe(icon)) << utf8(text);
     ASSERT_TRUE(answer(box, button));
   }
 
@@ -130,19 +133,25 @@ TEST_F(ManageWindowTest, RenameTakesGoodNamesOnlyAndNeverReplacesAFile) {
   const std::wstring failure_message = L"种子文件改名失败，请确认该文件未在使用中或者文件是否存在!";
   std::wstring chinese_128;  // 256 bytes in code page 936
   for (int i = 0; i < 128; ++i) chinese_128 += L"种";
+  // Only the length message shows the information icon.
   struct Refused {
     std::wstring name;
     std::wstring message;
+    BoxIcon icon;
   } refused[] = {
-      {L"", length_message},         {chinese_128, length_message},
-      {L"a|b", character_message},   {L"a\\b", character_message},
-      {L"what?", character_message}, {L"taken", failure_message},  // taken.torrent is there already
+      {L"", length_message, BoxIcon::kInformation},
+      {chinese_128, length_message, BoxIcon::kInformation},
+      {L"a|b", character_message, BoxIcon::kNone},
+      {L"a\\b", character_message, BoxIcon::kNone},
+      {L"what?", character_message, BoxIcon::kNone},
+      {L"taken", failure_message, BoxIcon::kNone},  // taken.torrent is there already
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(utf8(r.name));
     ASSERT_TRUE(enter_text(item(id::kNewNameBox), r.name));
     click(item(id::kRenameButton));
-    ASSERT_NO_FATAL_FAILURE(expect_box(wait_dialog(program_->pid()), kInfoTitle, r.message, IDOK));
+    ASSERT_NO_FATAL_FAILURE(
+        expect_box(wait_dialog(program_->pid()), kInfoTitle, r.message, r.icon, IDOK));
     EXPECT_EQ(cell_text(list(), 0, 0), L"x.txt");
     EXPECT_TRUE(on_disk(L"x.txt"));
   }
@@ -177,13 +186,13 @@ TEST_F(ManageWindowTest, DeleteAsksAndOnYesRemovesTheFileAndTheRow) {
   ASSERT_NO_FATAL_FAILURE(click_row(1, L"drop"));
 
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, IDNO));
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, kInfo, IDNO));
   ASSERT_NO_FATAL_FAILURE(change_page());
   EXPECT_TRUE(on_disk(L"drop.torrent"));
   EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"keep.torrent", L"drop.torrent"}));
 
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, IDYES));
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, kInfo, IDYES));
   ASSERT_TRUE(
       wait_until([&] { return names_in_list() == std::vector<std::wstring>{L"keep.torrent"}; }));
   EXPECT_FALSE(on_disk(L"drop.torrent"));
@@ -210,17 +219,17 @@ TEST_F(ManageWindowTest, BatchDeleteRemovesExactlyTheCheckedFilesAndRows) {
   const std::wstring question =
       std::wstring(kDeleteQuestion) + L"\r\n点击'是'永久删除; 点击'否'不删除！";
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDNO));
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, kInfo, IDNO));
   ASSERT_NO_FATAL_FAILURE(change_page());
   EXPECT_EQ(names_in_list(), names);
 
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDYES));
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, kInfo, IDYES));
   HWND done = wait_dialog(program_->pid());
   ASSERT_NE(done, nullptr);
   EXPECT_FALSE(::IsWindowEnabled(list())) << "the list takes input during the batch delete";
   EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
-  ASSERT_NO_FATAL_FAILURE(expect_box(done, kPromptTitle, kBatchDone, IDOK));
+  ASSERT_NO_FATAL_FAILURE(expect_box(done, kPromptTitle, kBatchDone, kInfo, IDOK));
   EXPECT_TRUE(wait_until([&] { return ::IsWindowEnabled(list()) != 0; }));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
 
@@ -228,8 +237,9 @@ TEST_F(ManageWindowTest, BatchDeleteRemovesExactlyTheCheckedFilesAndRows) {
   // still asks, deletes nothing and says it is done.
   EXPECT_TRUE(shown(id::kBatchDeleteLabel));
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDYES));
-  ASSERT_NO_FATAL_FAILURE(expect_box(wait_dialog(program_->pid()), kPromptTitle, kBatchDone, IDOK));
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, kInfo, IDYES));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(wait_dialog(program_->pid()), kPromptTitle, kBatchDone, kInfo, IDOK));
   EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
 
@@ -250,12 +260,14 @@ TEST_F(ManageWindowTest, ClearingEmptiesTheListHidesTheWindowAndKeepsTheFiles) {
 
   const std::wstring question =
       L"是否清空列表项目，注意：清空列表不会删除文件本身，只是不在列表中显示";
-  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kClearLabel), L"提示", question, IDNO));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kClearLabel), L"提示", question, kInfo, IDNO));
   ASSERT_NO_FATAL_FAILURE(change_page());
   EXPECT_EQ(row_count(list()), 2);
   EXPECT_TRUE(::IsWindowVisible(manage_));
 
-  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kClearLabel), L"提示", question, IDYES));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kClearLabel), L"提示", question, kInfo, IDYES));
   EXPECT_TRUE(wait_until([&] { return row_count(list()) == 0 && !::IsWindowVisible(manage_); }));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"one.torrent", L"two.torrent"}));
 }

@@ -23,11 +23,13 @@ class ReportTest : public ListedTorrentsTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(start()); }
 
+  // Every message of the report shows the information icon.
   void expect_box(HWND box, const std::wstring& title, const std::wstring& text) {
     ASSERT_NE(box, nullptr) << "no message box for " << utf8(text);
     const MessageBoxTexts texts = read_message_box(box);
     EXPECT_EQ(utf8(texts.title), utf8(title));
     EXPECT_EQ(utf8(texts.text), utf8(text));
+    EXPECT_EQ(describe(texts.icon_kind), describe(BoxIcon::kInformation)) << utf8(text);
     ASSERT_TRUE(answer(box, IDOK));
   }
 
