@@ -230,6 +230,20 @@ void Folder::write(std::wstring_view name, std::string_view bytes) const {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Moving the end of an emptied file leaves a hole, which reads as zeros.
+bool Folder::write_zeros(std::wstring_view name, std::int64_t size) const {
+  HANDLE file = ::CreateFileW(path_of(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end{};
+  end.QuadPart = size;
+  const bool sized = ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+  ::CloseHandle(file);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  return sized && ::GetFileAttributesExW(path_of(name).c_str(), GetFileExInfoStandard, &data) &&
+         (static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) == size;
+}
+
 std::string Folder::read(std::wstring_view name) const {
   std::ifstream in(std::filesystem::path(path_of(name)), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

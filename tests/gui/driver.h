@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ class Folder {
   const std::wstring& path() const { return path_; }  // no trailing backslash
   std::wstring path_of(std::wstring_view name) const;
   void write(std::wstring_view name, std::string_view bytes) const;
+  // Replaces the file's content by `size` zero bytes, made at once: where the file system
+  // allows, the file is sparse and takes no room on the disk. True when it has that size.
+  bool write_zeros(std::wstring_view name, std::int64_t size) const;
   std::string read(std::wstring_view name) const;
   std::vector<std::wstring> names() const;  // the files in it
 
