@@ -243,10 +243,38 @@ TEST_F(ManageWindowTest, BatchDeleteRemovesExactlyTheCheckedFilesAndRows) {
   EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
 
-  // A click on a row with nothing checked hides both labels.
+  // A click on a row with nothing checked hides both labels; the release of a click that
+  // checks a row shows both again.
   ASSERT_NO_FATAL_FAILURE(change_page());  // back to the list
   ASSERT_NO_FATAL_FAILURE(click_row(1, L"r2"));
   EXPECT_TRUE(wait_until([&] { return !shown(id::kBatchDeleteLabel) && !shown(id::kClearLabel); }));
+  click_at(row_check_point(list(), 0));
+  ASSERT_TRUE(wait_until([&] { return check_state(list(), 0) == 1; }));
+  EXPECT_TRUE(wait_until([&] { return shown(id::kBatchDeleteLabel) && shown(id::kClearLabel); }));
+}
+
+// The batch delete label stays shown when the last row goes by a single delete (only a click
+// on the list changes it); pressed then, it finds no files.
+TEST_F(ManageWindowTest, BatchDeleteOnAnEmptiedListSaysThereAreNoFiles) {
+  add_file(L"only.torrent", "single_file");
+  ASSERT_NO_FATAL_FAILURE(list_files({L"only.torrent"}));
+  click_at(row_check_point(list(), 0));
+  ASSERT_TRUE(wait_until([&] { return check_state(list(), 0) == 1; }));
+  ASSERT_NO_FATAL_FAILURE(click_row(0, L"only"));
+  ASSERT_TRUE(wait_until([&] { return shown(id::kBatchDeleteLabel); }));
+
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, kInfo, IDYES));
+  ASSERT_TRUE(wait_until([&] { return row_count(list()) == 0; }));
+  EXPECT_FALSE(on_disk(L"only.torrent"));
+  EXPECT_TRUE(::IsWindowVisible(manage_));
+  EXPECT_TRUE(shown(id::kBatchDeleteLabel));
+
+  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kBatchDeleteLabel), kInfoTitle,
+                                     L"当前没有文件", BoxIcon::kNone, IDOK));
+  ASSERT_NO_FATAL_FAILURE(change_page());
+  EXPECT_TRUE(dialogs(program_->pid()).empty()) << "the batch delete went on";
+  EXPECT_EQ(row_count(list()), 0);
 }
 
 TEST_F(ManageWindowTest, ClearingEmptiesTheListHidesTheWindowAndKeepsTheFiles) {
