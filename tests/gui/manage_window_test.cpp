@@ -1,7 +1,10 @@
 // ManageWindow driven through the real program: a click on a row, renaming, deleting one
-// file or the checked ones, clearing the list, and the window refusing to close.
+// file or the checked ones, clearing the list, opening and locating a file, and the window
+// refusing to close.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,52 @@ constexpr wchar_t kDeleteQuestion[] =
 constexpr BoxIcon kInfo = BoxIcon::kInformation;
 constexpr wchar_t kBatchDone[] =
     L"种子文件删除完毕，如果种子文件已被BT下载软件载入的话，将删除失败！";
+
+// An association of ".torrent" with a command, in HKEY_CLASSES_ROOT of the tests' Wine
+// prefix (Wine's shell does not look in the user's Software\Classes), taken away again when
+// this goes away. The prefix is the run's own copy, and it has none of its own.
+class TorrentAssociation {
+ public:
+  static constexpr wchar_t kExtension[] = L".torrent";
+  static constexpr wchar_t kClass[] = L"MorvaleBT.GuiTest.torrent";
+
+  static bool exists() {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, kExtension, 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return false;
+    ::RegCloseKey(key);
+    return true;
+  }
+
+  explicit TorrentAssociation(const std::wstring& open_command) {
+    made_ = set_default(kExtension, kClass) &&
+            set_default(std::wstring(kClass) + L"\\shell\\open\\command", open_command);
+  }
+  ~TorrentAssociation() {
+    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kClass);
+    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kExtension);
+  }
+  TorrentAssociation(const TorrentAssociation&) = delete;
+  TorrentAssociation& operator=(const TorrentAssociation&) = delete;
+
+  bool made() const { return made_; }
+
+ private:
+  static bool set_default(const std::wstring& key_name, const std::wstring& value) {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CLASSES_ROOT, key_name.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    const bool set =
+        ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         bytes) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    return set;
+  }
+
+  bool made_ = false;
+};
 
 class ManageWindowTest : public ListedTorrentsTest {
  protected:
@@ -298,6 +347,44 @@ TEST_F(ManageWindowTest, ClearingEmptiesTheListHidesTheWindowAndKeepsTheFiles) {
       expect_box(press_for_box(id::kClearLabel), L"提示", question, kInfo, IDYES));
   EXPECT_TRUE(wait_until([&] { return row_count(list()) == 0 && !::IsWindowVisible(manage_); }));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"one.torrent", L"two.torrent"}));
+}
+
+// 打开种子 hands the row's file to the program that opens torrents (here a command that writes
+// the path it was given into a file); 定位种子 shows it in the file explorer, which comes up
+// on the file's folder in a process of its own.
+TEST_F(ManageWindowTest, OpenHandsTheFileToItsProgramAndLocateShowsItInTheExplorer) {
+  ASSERT_FALSE(TorrentAssociation::exists()) << "the prefix has an association for .torrent";
+  const std::wstring marker = files_.path_of(L"opened.txt");
+  TorrentAssociation association(L"cmd.exe /c echo \"%1\">\"" + marker + L"\"");
+  ASSERT_TRUE(association.made());
+  add_file(L"film.torrent", "single_file");
+  add_file(L"other.torrent", "multi_file");
+  ASSERT_NO_FATAL_FAILURE(list_files({L"other.torrent", L"film.torrent"}));
+  ASSERT_NO_FATAL_FAILURE(click_row(1, L"film"));
+
+  const std::string handed = "\"" + utf8(path_of(L"film.torrent")) + "\"\r\n";
+  click(item(id::kOpenTorrentLabel));
+  EXPECT_TRUE(wait_until([&] { return files_.read(L"opened.txt") == handed; }))
+      << "the command was given: " << files_.read(L"opened.txt");
+  EXPECT_TRUE(dialogs(program_->pid()).empty());
+
+  std::set<HWND> before;
+  for (HWND window : all_windows()) before.insert(window);
+  click(item(id::kLocateLabel));
+  HWND explorer = nullptr;
+  ASSERT_TRUE(wait_until([&] {
+    for (HWND window : all_windows())
+      if (!before.count(window) && class_of(window) == L"ExplorerWClass") explorer = window;
+    return explorer != nullptr;
+  })) << "no explorer window";
+  const std::wstring& folder = files_.path();
+  EXPECT_EQ(utf8(text_of(explorer)), utf8(folder.substr(folder.rfind(L'\\') + 1)));
+  EXPECT_NE(process_of(explorer), program_->pid());
+  EXPECT_TRUE(save_screenshot(explorer, L"manage-window-located"));
+  // The program did not wait for the explorer: it answers while the explorer is open.
+  EXPECT_EQ(text_of(item(id::kOldNameBox)), L"film");
+  ::PostMessageW(explorer, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(wait_until([&] { return !::IsWindow(explorer); }));
 }
 
 }  // namespace
