@@ -105,6 +105,7 @@ TEST_F(ReportTest, ReportOfTheListWithProgressThenCopiedAndSaved) {
   const int held_at = progress();
   EXPECT_TRUE(wait_until([&] { return progress() >= held_at + 2; }))
       << "the timer does not move the bar: " << progress();
+  EXPECT_TRUE(save_screenshot(main_, L"report-running"));
   ASSERT_TRUE(answer(pause, IDOK));
   ASSERT_TRUE(wait_until([&] { return ::IsWindowVisible(nav) != 0; }))
       << "the navigation bar did not come back";
