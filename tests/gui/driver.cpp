@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +228,20 @@ std::wstring Folder::path_of(std::wstring_view name) const {
 void Folder::write(std::wstring_view name, std::string_view bytes) const {
   std::ofstream(std::filesystem::path(path_of(name)), std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Moving the end of an emptied file leaves a hole, which reads as zeros.
+bool Folder::write_zeros(std::wstring_view name, std::int64_t size) const {
+  HANDLE file = ::CreateFileW(path_of(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end{};
+  end.QuadPart = size;
+  const bool sized = ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+  ::CloseHandle(file);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  return sized && ::GetFileAttributesExW(path_of(name).c_str(), GetFileExInfoStandard, &data) &&
+         (static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) == size;
 }
 
 std::string Folder::read(std::wstring_view name) const {
@@ -505,6 +520,98 @@ HWND wait_dialog(DWORD pid, std::wstring_view title) {
   return found;
 }
 
+std::string describe(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::kNone: return "no icon";
+    case BoxIcon::kInformation: return "information";
+    case BoxIcon::kQuestion: return "question";
+    case BoxIcon::kWarning: return "warning";
+    case BoxIcon::kError: return "error";
+    case BoxIcon::kOther: return "another icon";
+  }
+  return "?";
+}
+
+namespace {
+
+// A system icon drawn here as a static control draws it: at `width` x `height` over the
+// background colour (0x00RRGGBB).
+art::Image draw_icon(LPCWSTR which, int width, int height, std::uint32_t background) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC memory = ::CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  art::Image image;
+  if (bitmap && bits) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(
+        RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
+    const RECT all{0, 0, width, height};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+    ::DrawIconEx(memory, 0, 0, ::LoadIconW(nullptr, which), width, height, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+    image = art::Image(width, height);
+    const auto* source = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+      image.pixels[i] = 0xFF000000u | (source[i] & 0x00FFFFFFu);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+  }
+  ::DeleteDC(memory);
+  return image;
+}
+
+// The mean difference per colour channel of two pictures of the same size.
+double difference(const art::Image& a, const art::Image& b) {
+  if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 255;
+  double sum = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift : {0, 8, 16}) {
+      const int x = static_cast<int>((a.pixels[i] >> shift) & 0xFF);
+      const int y = static_cast<int>((b.pixels[i] >> shift) & 0xFF);
+      sum += std::abs(x - y);
+    }
+  return sum / (3.0 * static_cast<double>(a.pixels.size()));
+}
+
+// The icon control's pixels on the screen against each system icon drawn here at the same
+// size over the same background (its corner pixel, where no icon draws): the nearest one,
+// when it is near enough to be that icon.
+BoxIcon icon_on_screen(HWND icon_control) {
+  const art::Image shown = settled_capture(icon_control);
+  if (shown.pixels.empty()) return BoxIcon::kOther;
+  const std::uint32_t background = shown.pixels[0] & 0x00FFFFFFu;
+  const struct {
+    LPCWSTR id;
+    BoxIcon kind;
+  } icons[] = {{IDI_ASTERISK, BoxIcon::kInformation},
+               {IDI_QUESTION, BoxIcon::kQuestion},
+               {IDI_EXCLAMATION, BoxIcon::kWarning},
+               {IDI_HAND, BoxIcon::kError}};
+  BoxIcon nearest = BoxIcon::kOther;
+  double least = 255;
+  for (const auto& icon : icons) {
+    const double d = difference(shown, draw_icon(icon.id, shown.width, shown.height, background));
+    if (d < least) {
+      least = d;
+      nearest = icon.kind;
+    }
+  }
+  // Drawn the same way by the same system, the right icon matches exactly; the information
+  // and question icons differ by about 5.
+  constexpr double kNearEnough = 1;
+  return least <= kNearEnough ? nearest : BoxIcon::kOther;
+}
+
+}  // namespace
+
 MessageBoxTexts read_message_box(HWND box) {
   MessageBoxTexts texts;
   texts.title = text_of(box);
@@ -512,7 +619,11 @@ MessageBoxTexts read_message_box(HWND box) {
     if (class_of(child) != L"Static") continue;
     const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
     if ((style & SS_TYPEMASK) == SS_ICON) {
-      texts.icon = texts.icon || (::IsWindowVisible(child) && send(child, STM_GETICON, 0, 0) != 0);
+      // A box without an icon keeps its icon control, empty or hidden.
+      if (!texts.icon && ::IsWindowVisible(child) && send(child, STM_GETICON, 0, 0) != 0) {
+        texts.icon = true;
+        texts.icon_kind = icon_on_screen(child);
+      }
       continue;
     }
     const std::wstring text = text_of(child);
@@ -764,10 +875,8 @@ art::Image capture(HWND window) {
   return image;
 }
 
-bool save_screenshot(HWND window, std::wstring_view name) {
-  const std::wstring folder = screenshot_folder();
-  if (folder.empty()) return false;
-  // Painting follows a change a little later: take the picture once two looks agree.
+// Painting follows a change a little later: the picture is taken once two looks agree.
+art::Image settled_capture(HWND window) {
   art::Image image = capture(window);
   wait_until(
       [&] {
@@ -778,6 +887,13 @@ bool save_screenshot(HWND window, std::wstring_view name) {
         return same;
       },
       std::chrono::milliseconds(3000));
+  return image;
+}
+
+bool save_screenshot(HWND window, std::wstring_view name) {
+  const std::wstring folder = screenshot_folder();
+  if (folder.empty()) return false;
+  const art::Image image = settled_capture(window);
   if (image.pixels.empty()) return false;
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(folder), ignored);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ class Folder {
   const std::wstring& path() const { return path_; }  // no trailing backslash
   std::wstring path_of(std::wstring_view name) const;
   void write(std::wstring_view name, std::string_view bytes) const;
+  // Replaces the file's content by `size` zero bytes, made at once: where the file system
+  // allows, the file is sparse and takes no room on the disk. True when it has that size.
+  bool write_zeros(std::wstring_view name, std::int64_t size) const;
   std::string read(std::wstring_view name) const;
   std::vector<std::wstring> names() const;  // the files in it
 
@@ -117,10 +121,14 @@ bool bring_to_front(HWND window);
 // The program's dialogs and message boxes: visible "#32770" windows of the process.
 std::vector<HWND> dialogs(DWORD pid);
 HWND wait_dialog(DWORD pid, std::wstring_view title = {});
+// The system's message-box icons, told apart by their pixels.
+enum class BoxIcon { kNone, kInformation, kQuestion, kWarning, kError, kOther };
+std::string describe(BoxIcon icon);
 struct MessageBoxTexts {
   std::wstring title;
   std::wstring text;
-  bool icon = false;  // it shows an icon (information, warning, ...)
+  bool icon = false;                   // it shows an icon (information, warning, ...)
+  BoxIcon icon_kind = BoxIcon::kNone;  // which one
 };
 MessageBoxTexts read_message_box(HWND box);
 // Clicks the box's button with the given id (IDOK, IDYES, ...); true when it went away.
@@ -168,6 +176,8 @@ std::vector<std::wstring> list_box_lines(HWND list_box);
 
 // Pixels on the screen: the window's rectangle as it is shown.
 art::Image capture(HWND window);
+// The same once its drawing has settled (two looks in a row agree).
+art::Image settled_capture(HWND window);
 // Writes the window's picture as `name`.png in the screenshot folder, once its drawing has
 // settled; true when written.
 bool save_screenshot(HWND window, std::wstring_view name);

@@ -25,6 +25,7 @@ inline std::wstring golden_block(const std::string& sample, int mode) {
 }
 
 inline const std::wstring kMissingFileText = L"\r\n******文件不存在或无法打开******";
+inline const std::wstring kNotTorrentText = L"\r\n******无效的种子或假种子******";
 
 class ListedTorrentsTest : public ProgramTest {
  protected:

@@ -1,7 +1,10 @@
 // ManageWindow driven through the real program: a click on a row, renaming, deleting one
-// file or the checked ones, clearing the list, and the window refusing to close.
+// file or the checked ones, clearing the list, opening and locating a file, and the window
+// refusing to close.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,55 @@ constexpr wchar_t kInfoTitle[] = L"信息：";
 constexpr wchar_t kPromptTitle[] = L"Morvale提示";
 constexpr wchar_t kDeleteQuestion[] =
     L"★真的要永久的从硬盘上删除种子文件吗，而不是只从列表里删除？";
+constexpr BoxIcon kInfo = BoxIcon::kInformation;
 constexpr wchar_t kBatchDone[] =
     L"种子文件删除完毕，如果种子文件已被BT下载软件载入的话，将删除失败！";
+
+// An association of ".torrent" with a command, in HKEY_CLASSES_ROOT of the tests' Wine
+// prefix (Wine's shell does not look in the user's Software\Classes), taken away again when
+// this goes away. The prefix is the run's own copy, and it has none of its own.
+class TorrentAssociation {
+ public:
+  static constexpr wchar_t kExtension[] = L".torrent";
+  static constexpr wchar_t kClass[] = L"MorvaleBT.GuiTest.torrent";
+
+  static bool exists() {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, kExtension, 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return false;
+    ::RegCloseKey(key);
+    return true;
+  }
+
+  explicit TorrentAssociation(const std::wstring& open_command) {
+    made_ = set_default(kExtension, kClass) &&
+            set_default(std::wstring(kClass) + L"\\shell\\open\\command", open_command);
+  }
+  ~TorrentAssociation() {
+    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kClass);
+    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kExtension);
+  }
+  TorrentAssociation(const TorrentAssociation&) = delete;
+  TorrentAssociation& operator=(const TorrentAssociation&) = delete;
+
+  bool made() const { return made_; }
+
+ private:
+  static bool set_default(const std::wstring& key_name, const std::wstring& value) {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CLASSES_ROOT, key_name.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    const bool set =
+        ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         bytes) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    return set;
+  }
+
+  bool made_ = false;
+};
 
 class ManageWindowTest : public ListedTorrentsTest {
  protected:
@@ -53,12 +103,14 @@ class ManageWindowTest : public ListedTorrentsTest {
     return wait_dialog(program_->pid());
   }
 
-  // Checks the box's title and text and answers it.
-  void expect_box(HWND box, const std::wstring& title, const std::wstring& text, int button) {
+  // Checks the box's title, text and icon, and answers it.
+  void expect_box(HWND box, const std::wstring& title, const std::wstring& text, BoxIcon icon,
+                  int button) {
     ASSERT_NE(box, nullptr) << "no message box for " << utf8(text);
     const MessageBoxTexts texts = read_message_box(box);
     EXPECT_EQ(utf8(texts.title), utf8(title));
     EXPECT_EQ(utf8(texts.text), utf8(text));
+    EXPECT_EQ(describe(texts.icon_kind), describe(icon)) << utf8(text);
     ASSERT_TRUE(answer(box, button));
   }
 
@@ -130,19 +182,25 @@ TEST_F(ManageWindowTest, RenameTakesGoodNamesOnlyAndNeverReplacesAFile) {
   const std::wstring failure_message = L"种子文件改名失败，请确认该文件未在使用中或者文件是否存在!";
   std::wstring chinese_128;  // 256 bytes in code page 936
   for (int i = 0; i < 128; ++i) chinese_128 += L"种";
+  // Only the length message shows the information icon.
   struct Refused {
     std::wstring name;
     std::wstring message;
+    BoxIcon icon;
   } refused[] = {
-      {L"", length_message},         {chinese_128, length_message},
-      {L"a|b", character_message},   {L"a\\b", character_message},
-      {L"what?", character_message}, {L"taken", failure_message},  // taken.torrent is there already
+      {L"", length_message, BoxIcon::kInformation},
+      {chinese_128, length_message, BoxIcon::kInformation},
+      {L"a|b", character_message, BoxIcon::kNone},
+      {L"a\\b", character_message, BoxIcon::kNone},
+      {L"what?", character_message, BoxIcon::kNone},
+      {L"taken", failure_message, BoxIcon::kNone},  // taken.torrent is there already
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(utf8(r.name));
     ASSERT_TRUE(enter_text(item(id::kNewNameBox), r.name));
     click(item(id::kRenameButton));
-    ASSERT_NO_FATAL_FAILURE(expect_box(wait_dialog(program_->pid()), kInfoTitle, r.message, IDOK));
+    ASSERT_NO_FATAL_FAILURE(
+        expect_box(wait_dialog(program_->pid()), kInfoTitle, r.message, r.icon, IDOK));
     EXPECT_EQ(cell_text(list(), 0, 0), L"x.txt");
     EXPECT_TRUE(on_disk(L"x.txt"));
   }
@@ -177,13 +235,13 @@ TEST_F(ManageWindowTest, DeleteAsksAndOnYesRemovesTheFileAndTheRow) {
   ASSERT_NO_FATAL_FAILURE(click_row(1, L"drop"));
 
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, IDNO));
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, kInfo, IDNO));
   ASSERT_NO_FATAL_FAILURE(change_page());
   EXPECT_TRUE(on_disk(L"drop.torrent"));
   EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"keep.torrent", L"drop.torrent"}));
 
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, IDYES));
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, kInfo, IDYES));
   ASSERT_TRUE(
       wait_until([&] { return names_in_list() == std::vector<std::wstring>{L"keep.torrent"}; }));
   EXPECT_FALSE(on_disk(L"drop.torrent"));
@@ -210,17 +268,17 @@ TEST_F(ManageWindowTest, BatchDeleteRemovesExactlyTheCheckedFilesAndRows) {
   const std::wstring question =
       std::wstring(kDeleteQuestion) + L"\r\n点击'是'永久删除; 点击'否'不删除！";
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDNO));
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, kInfo, IDNO));
   ASSERT_NO_FATAL_FAILURE(change_page());
   EXPECT_EQ(names_in_list(), names);
 
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDYES));
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, kInfo, IDYES));
   HWND done = wait_dialog(program_->pid());
   ASSERT_NE(done, nullptr);
   EXPECT_FALSE(::IsWindowEnabled(list())) << "the list takes input during the batch delete";
   EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
-  ASSERT_NO_FATAL_FAILURE(expect_box(done, kPromptTitle, kBatchDone, IDOK));
+  ASSERT_NO_FATAL_FAILURE(expect_box(done, kPromptTitle, kBatchDone, kInfo, IDOK));
   EXPECT_TRUE(wait_until([&] { return ::IsWindowEnabled(list()) != 0; }));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
 
@@ -228,15 +286,44 @@ TEST_F(ManageWindowTest, BatchDeleteRemovesExactlyTheCheckedFilesAndRows) {
   // still asks, deletes nothing and says it is done.
   EXPECT_TRUE(shown(id::kBatchDeleteLabel));
   ASSERT_NO_FATAL_FAILURE(
-      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, IDYES));
-  ASSERT_NO_FATAL_FAILURE(expect_box(wait_dialog(program_->pid()), kPromptTitle, kBatchDone, IDOK));
+      expect_box(press_for_box(id::kBatchDeleteLabel), L"警告！", question, kInfo, IDYES));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(wait_dialog(program_->pid()), kPromptTitle, kBatchDone, kInfo, IDOK));
   EXPECT_EQ(names_in_list(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"r0.torrent", L"r2.torrent"}));
 
-  // A click on a row with nothing checked hides both labels.
+  // A click on a row with nothing checked hides both labels; the release of a click that
+  // checks a row shows both again.
   ASSERT_NO_FATAL_FAILURE(change_page());  // back to the list
   ASSERT_NO_FATAL_FAILURE(click_row(1, L"r2"));
   EXPECT_TRUE(wait_until([&] { return !shown(id::kBatchDeleteLabel) && !shown(id::kClearLabel); }));
+  click_at(row_check_point(list(), 0));
+  ASSERT_TRUE(wait_until([&] { return check_state(list(), 0) == 1; }));
+  EXPECT_TRUE(wait_until([&] { return shown(id::kBatchDeleteLabel) && shown(id::kClearLabel); }));
+}
+
+// The batch delete label stays shown when the last row goes by a single delete (only a click
+// on the list changes it); pressed then, it finds no files.
+TEST_F(ManageWindowTest, BatchDeleteOnAnEmptiedListSaysThereAreNoFiles) {
+  add_file(L"only.torrent", "single_file");
+  ASSERT_NO_FATAL_FAILURE(list_files({L"only.torrent"}));
+  click_at(row_check_point(list(), 0));
+  ASSERT_TRUE(wait_until([&] { return check_state(list(), 0) == 1; }));
+  ASSERT_NO_FATAL_FAILURE(click_row(0, L"only"));
+  ASSERT_TRUE(wait_until([&] { return shown(id::kBatchDeleteLabel); }));
+
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kDeleteLabel), L"警告", kDeleteQuestion, kInfo, IDYES));
+  ASSERT_TRUE(wait_until([&] { return row_count(list()) == 0; }));
+  EXPECT_FALSE(on_disk(L"only.torrent"));
+  EXPECT_TRUE(::IsWindowVisible(manage_));
+  EXPECT_TRUE(shown(id::kBatchDeleteLabel));
+
+  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kBatchDeleteLabel), kInfoTitle,
+                                     L"当前没有文件", BoxIcon::kNone, IDOK));
+  ASSERT_NO_FATAL_FAILURE(change_page());
+  EXPECT_TRUE(dialogs(program_->pid()).empty()) << "the batch delete went on";
+  EXPECT_EQ(row_count(list()), 0);
 }
 
 TEST_F(ManageWindowTest, ClearingEmptiesTheListHidesTheWindowAndKeepsTheFiles) {
@@ -250,14 +337,54 @@ TEST_F(ManageWindowTest, ClearingEmptiesTheListHidesTheWindowAndKeepsTheFiles) {
 
   const std::wstring question =
       L"是否清空列表项目，注意：清空列表不会删除文件本身，只是不在列表中显示";
-  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kClearLabel), L"提示", question, IDNO));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kClearLabel), L"提示", question, kInfo, IDNO));
   ASSERT_NO_FATAL_FAILURE(change_page());
   EXPECT_EQ(row_count(list()), 2);
   EXPECT_TRUE(::IsWindowVisible(manage_));
 
-  ASSERT_NO_FATAL_FAILURE(expect_box(press_for_box(id::kClearLabel), L"提示", question, IDYES));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(press_for_box(id::kClearLabel), L"提示", question, kInfo, IDYES));
   EXPECT_TRUE(wait_until([&] { return row_count(list()) == 0 && !::IsWindowVisible(manage_); }));
   EXPECT_EQ(files_.names(), (std::vector<std::wstring>{L"one.torrent", L"two.torrent"}));
+}
+
+// 打开种子 hands the row's file to the program that opens torrents (here a command that writes
+// the path it was given into a file); 定位种子 shows it in the file explorer, which comes up
+// on the file's folder in a process of its own.
+TEST_F(ManageWindowTest, OpenHandsTheFileToItsProgramAndLocateShowsItInTheExplorer) {
+  ASSERT_FALSE(TorrentAssociation::exists()) << "the prefix has an association for .torrent";
+  const std::wstring marker = files_.path_of(L"opened.txt");
+  TorrentAssociation association(L"cmd.exe /c echo \"%1\">\"" + marker + L"\"");
+  ASSERT_TRUE(association.made());
+  add_file(L"film.torrent", "single_file");
+  add_file(L"other.torrent", "multi_file");
+  ASSERT_NO_FATAL_FAILURE(list_files({L"other.torrent", L"film.torrent"}));
+  ASSERT_NO_FATAL_FAILURE(click_row(1, L"film"));
+
+  const std::string handed = "\"" + utf8(path_of(L"film.torrent")) + "\"\r\n";
+  click(item(id::kOpenTorrentLabel));
+  EXPECT_TRUE(wait_until([&] { return files_.read(L"opened.txt") == handed; }))
+      << "the command was given: " << files_.read(L"opened.txt");
+  EXPECT_TRUE(dialogs(program_->pid()).empty());
+
+  std::set<HWND> before;
+  for (HWND window : all_windows()) before.insert(window);
+  click(item(id::kLocateLabel));
+  HWND explorer = nullptr;
+  ASSERT_TRUE(wait_until([&] {
+    for (HWND window : all_windows())
+      if (!before.count(window) && class_of(window) == L"ExplorerWClass") explorer = window;
+    return explorer != nullptr;
+  })) << "no explorer window";
+  const std::wstring& folder = files_.path();
+  EXPECT_EQ(utf8(text_of(explorer)), utf8(folder.substr(folder.rfind(L'\\') + 1)));
+  EXPECT_NE(process_of(explorer), program_->pid());
+  EXPECT_TRUE(save_screenshot(explorer, L"manage-window-located"));
+  // The program did not wait for the explorer: it answers while the explorer is open.
+  EXPECT_EQ(text_of(item(id::kOldNameBox)), L"film");
+  ::PostMessageW(explorer, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(wait_until([&] { return !::IsWindow(explorer); }));
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/gui/listed_torrents.h"
@@ -23,11 +27,13 @@ class ReportTest : public ListedTorrentsTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(start()); }
 
+  // Every message of the report shows the information icon.
   void expect_box(HWND box, const std::wstring& title, const std::wstring& text) {
     ASSERT_NE(box, nullptr) << "no message box for " << utf8(text);
     const MessageBoxTexts texts = read_message_box(box);
     EXPECT_EQ(utf8(texts.title), utf8(title));
     EXPECT_EQ(utf8(texts.text), utf8(text));
+    EXPECT_EQ(describe(texts.icon_kind), describe(BoxIcon::kInformation)) << utf8(text);
     ASSERT_TRUE(answer(box, IDOK));
   }
 
@@ -84,45 +90,26 @@ TEST_F(ReportTest, ReportOfTheListWithProgressThenCopiedAndSaved) {
                                 path_of(L"gone.torrent") + L"\r\n" + kMissingFileText + kSeparator +
                                 path_of(L"种子.torrent") + L"\r\n" + golden_block("gbk_legacy", 0);
 
-  // The report is started and paused at its dispatches by message boxes: while it runs the
-  // navigation bar is hidden, the timer moves the bar on, and each finished row sets it to
-  // 33 and then 66. The first pause is held long enough for two ticks of the timer.
+  // The report is started and held at its first dispatch by a message box (asked for after
+  // the button's click, so the program takes it inside the report): meanwhile the list page
+  // shows, the navigation bar is hidden and the timer moves the bar on. How far each row
+  // sets the bar is ProgressShowsEachRowOfThreeDone's matter.
   HWND nav = control(id::kNavBar);
   EXPECT_EQ(progress(), 0);
   press_report_button();
   ask_for_a_box();
-  std::vector<int> seen;
-  for (;;) {
-    HWND box = wait_dialog(program_->pid(), kPromptTitle);
-    ASSERT_NE(box, nullptr);
-    const bool running = !::IsWindowVisible(nav);
-    const int at = progress();
-    if (running && seen.empty()) {
-      EXPECT_EQ(shown_page(main_), 0);
-      ::Sleep(1400);
-      EXPECT_GE(progress(), at + 2) << "the timer does not move the bar";
-    }
-    ASSERT_TRUE(answer(box, IDOK));
-    if (!running) break;
-    seen.push_back(at);
-    ask_for_a_box();
-  }
-  ASSERT_FALSE(seen.empty()) << "the report never stopped for a message";
-  std::string values;
-  for (int value : seen) values += std::to_string(value) + " ";
-  std::fprintf(stderr, "progress seen while the report ran: %s\n", values.c_str());
-  // Row ends set 33 and 66; the timer may have added a tick since (or, in the first row,
-  // the ticks of the long pause).
-  int last = 0;
-  for (int value : seen) {
-    const bool valid =
-        (value >= 0 && value <= 4) || value == 33 || value == 34 || value == 66 || value == 67;
-    EXPECT_TRUE(valid) << value;
-    EXPECT_GE(value, last);
-    last = value;
-  }
+  HWND pause = wait_dialog(program_->pid(), kPromptTitle);
+  ASSERT_NE(pause, nullptr) << "the report never stopped for a message";
+  EXPECT_FALSE(::IsWindowVisible(nav)) << "the box came outside the report";
+  EXPECT_EQ(shown_page(main_), 0);
+  const int held_at = progress();
+  EXPECT_TRUE(wait_until([&] { return progress() >= held_at + 2; }))
+      << "the timer does not move the bar: " << progress();
+  EXPECT_TRUE(save_screenshot(main_, L"report-running"));
+  ASSERT_TRUE(answer(pause, IDOK));
+  ASSERT_TRUE(wait_until([&] { return ::IsWindowVisible(nav) != 0; }))
+      << "the navigation bar did not come back";
   EXPECT_EQ(progress(), 100);
-  EXPECT_TRUE(::IsWindowVisible(nav));
 
   ASSERT_TRUE(wait_until([&] { return report_window() != nullptr; }));
   HWND window = report_window();
@@ -187,6 +174,57 @@ TEST_F(ReportTest, ReportOfTheListWithProgressThenCopiedAndSaved) {
   EXPECT_TRUE(wait_until([&] { return text_of(report_item(id::kReportBox)) == second; }))
       << utf8(text_of(report_item(id::kReportBox)));
   EXPECT_EQ(report_window(), window);
+}
+
+// Three rows whose files take a while to read: listed while small (the open command refuses
+// large files), then made large. The program reads a file a piece at a time and dispatches
+// before each piece, so it answers the bar's position all along; each row's end shows.
+TEST_F(ReportTest, ProgressShowsEachRowOfThreeDone) {
+  const std::vector<std::wstring> names = {L"p1.torrent", L"p2.torrent", L"p3.torrent"};
+  for (const auto& name : names) add_file(name, "single_file");
+  ASSERT_NO_FATAL_FAILURE(list_files(names));
+  // About a third of a second per row on the development machine; zeros, so no torrent.
+  constexpr std::int64_t kLargeFile = 60'000'000;
+  for (const auto& name : names) ASSERT_TRUE(files_.write_zeros(name, kLargeFile));
+
+  HWND nav = control(id::kNavBar);
+  HWND bar = control(id::kReportProgress);
+  const auto position = [&] { return static_cast<int>(send_value(bar, PBM_GETPOS)); };
+  ASSERT_TRUE(::IsWindowVisible(nav));
+  EXPECT_EQ(position(), 0);
+  click(control(id::kReportButton));
+  ASSERT_TRUE(wait_until([&] { return !::IsWindowVisible(nav); })) << "the report did not start";
+
+  // Every value read, once for each run of equal ones, until the navigation bar is back.
+  std::vector<int> seen;
+  const auto end = std::chrono::steady_clock::now() + kDeadline;
+  while (!::IsWindowVisible(nav) && std::chrono::steady_clock::now() < end) {
+    const int at = position();
+    if (seen.empty() || seen.back() != at) seen.push_back(at);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(seen.empty()) << "the report ended before the first look";
+  std::string values;
+  for (int value : seen) values += std::to_string(value) + " ";
+  std::fprintf(stderr, "the bar showed while the report ran: %s\n", values.c_str());
+  ASSERT_TRUE(::IsWindowVisible(nav)) << "the report did not end; the bar showed " << values;
+  EXPECT_EQ(position(), 100);
+
+  // The first row ends at 33, the second at 66; a tick of the timer may have come before
+  // the next look. The bar never goes back.
+  EXPECT_LT(seen.front(), 33) << "the bar moved on before the first row was read: " << values;
+  const auto two_thirds = std::find_if(seen.begin(), seen.end(), [](int v) { return v >= 66; });
+  EXPECT_TRUE(std::any_of(seen.begin(), two_thirds, [](int v) { return v == 33 || v == 34; }))
+      << values;
+  EXPECT_TRUE(std::any_of(two_thirds, seen.end(), [](int v) { return v == 66 || v == 67; }))
+      << values;
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << values;
+
+  std::wstring expected;
+  for (const auto& name : names) expected += kSeparator + path_of(name) + L"\r\n" + kNotTorrentText;
+  ASSERT_TRUE(wait_until([&] { return report_window() != nullptr; }));
+  EXPECT_TRUE(wait_until([&] { return text_of(report_item(id::kReportBox)) == expected; }))
+      << utf8(text_of(report_item(id::kReportBox)));
 }
 
 }  // namespace
