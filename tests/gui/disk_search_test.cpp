@@ -70,6 +70,11 @@ TEST_F(DiskSearchTest, OneDriveSearchListsTheDriveInReverseOrderOfDiscovery) {
                 row(L"first.torrent", L"", L"2 KB"),
             }));
   EXPECT_TRUE(wait_until([&] { return !stop_label_shown() && controls_enabled(true); }));
+  EXPECT_TRUE(wait_until([&] {
+    for (int row = 0; row < 4; ++row)
+      if (!row_name_drawn(list(), row)) return false;
+    return true;
+  }));
   EXPECT_TRUE(save_screenshot(main_, L"disk-search-finished"));
 }
 
@@ -92,6 +97,8 @@ TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
   EXPECT_TRUE(wait_until([&] {
     return status().rfind("正在搜索" + utf8(drive_) + "盘 找到了：", 0) == 0;
   })) << status();
+  // The rows are seen while the walk goes on, not only at its end.
+  EXPECT_TRUE(wait_until([&] { return row_name_drawn(list(), 0) && row_name_drawn(list(), 9); }));
   EXPECT_TRUE(save_screenshot(main_, L"disk-search-in-progress"));
 
   // Enter in the search box runs a content search in the middle of the walk, which waits

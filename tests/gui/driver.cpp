@@ -679,6 +679,27 @@ POINT row_name_point(HWND list, int row) {
   return POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
 }
 
+// The list's text is black on white; its grid lines are light, and the icon lies outside
+// the label.
+bool row_name_drawn(HWND list, int row) {
+  const RECT label = row_rect(list, row, LVIR_LABEL);
+  RECT shown{};
+  ::GetWindowRect(list, &shown);
+  const art::Image image = capture(list);
+  const auto dark = [](std::uint32_t pixel) {
+    return (pixel & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && ((pixel >> 16) & 0xFF) < 0x60;
+  };
+  int dark_pixels = 0;
+  for (int y = std::max(label.top, shown.top); y < std::min(label.bottom, shown.bottom); ++y) {
+    for (int x = std::max(label.left, shown.left); x < std::min(label.right, shown.right); ++x) {
+      const int at_x = x - shown.left;
+      const int at_y = y - shown.top;
+      if (at_x < image.width && at_y < image.height && dark(image.at(at_x, at_y))) ++dark_pixels;
+    }
+  }
+  return dark_pixels >= 5;
+}
+
 // The check box lies just left of the row's icon, as wide as the row is high.
 POINT row_check_point(HWND list, int row) {
   const RECT icon = row_rect(list, row, LVIR_ICON);

@@ -158,6 +158,8 @@ int selected_row(HWND list);  // -1 when none
 POINT row_name_point(HWND list, int row);
 POINT row_check_point(HWND list, int row);
 std::vector<ListRow> read_rows(HWND list, int columns);
+// Whether the row's name is drawn on the screen: dark text in its label's rectangle.
+bool row_name_drawn(HWND list, int row);
 // Rows as readable lines ("name | folder | size | check 0, image 0"), for comparisons
 // whose failures show what differs.
 std::string describe(const ListRow& row);
