@@ -30,6 +30,26 @@ void set_cell_text(HWND list, int row, int column, std::string_view text);
 void remove_row(HWND list, int row);
 void remove_all_rows(HWND list);
 
+// Holds the list's painting while a loop puts rows in one at a time, which would otherwise
+// bring the scroll bar up to date and repaint the moved rows at every insert. Rows still go
+// in, are read and are clicked as usual; show_rows paints them as they are. Holds nest (a
+// loop can run inside another one's message dispatch): the list paints freely again, at
+// once, when the outermost one ends.
+class HeldPainting {
+ public:
+  explicit HeldPainting(HWND list);
+  ~HeldPainting();
+  HeldPainting(const HeldPainting&) = delete;
+  HeldPainting& operator=(const HeldPainting&) = delete;
+
+ private:
+  HWND list_;
+};
+
+// Paints the rows now while the list's painting is held, which it stays; does nothing while
+// it is not.
+void show_rows(HWND list);
+
 // The cells of the list control, read at the moment they are asked for (by the list file's
 // save and by the report).
 class ListCells : public CellSource {

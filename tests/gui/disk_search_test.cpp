@@ -78,15 +78,19 @@ TEST_F(DiskSearchTest, OneDriveSearchListsTheDriveInReverseOrderOfDiscovery) {
   EXPECT_TRUE(save_screenshot(main_, L"disk-search-finished"));
 }
 
-// Enough files that the search is still walking when the stop is pressed.
+// The search must still be walking when the stop is pressed. Files go in fast, so beside its
+// files each folder holds empty folders, which the walk lists one by one: the rows come in
+// bursts for several seconds.
 TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
   constexpr int kFolders = 40;
   constexpr int kFilesPerFolder = 50;
+  constexpr int kEmptyFoldersPerFolder = 400;
   for (int folder = 0; folder < kFolders; ++folder) {
-    for (int file = 0; file < kFilesPerFolder; ++file) {
-      write_file(L"f" + std::to_wstring(folder) + L"\\t" + std::to_wstring(file) + L".torrent",
-                 "d");
-    }
+    const std::wstring name = L"f" + std::to_wstring(folder);
+    for (int file = 0; file < kFilesPerFolder; ++file)
+      write_file(name + L"\\t" + std::to_wstring(file) + L".torrent", "d");
+    for (int empty = 0; empty < kEmptyFoldersPerFolder; ++empty)
+      make_directory(name + L"\\e" + std::to_wstring(empty));
   }
   const int total = kFolders * kFilesPerFolder;
   ASSERT_NO_FATAL_FAILURE(start_on_drive());
