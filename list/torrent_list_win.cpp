@@ -188,7 +188,7 @@ void remove_all_rows(HWND list) { ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0)
 // The list view keeps its own painting switch (it does not hide itself the way a plain
 // window does), and while it is off the list also skips its scroll bar and the repaints of
 // moved rows.
-HeldPainting::HeldPainting(HWND list) : list_(list) {
+HeldPainting::HeldPainting(HWND list) : list_(list), shown_(std::chrono::steady_clock::now()) {
   const int depth = held_depth(list);
   if (depth == 0) ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   set_held_depth(list, depth + 1);
@@ -198,6 +198,13 @@ HeldPainting::~HeldPainting() {
   const int depth = held_depth(list_) - 1;
   set_held_depth(list_, depth);
   if (depth <= 0) paint_list_now(list_);
+}
+
+void HeldPainting::show_rows_if_due() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - shown_ < kShowInterval) return;
+  show_rows(list_);
+  shown_ = now;
 }
 
 void show_rows(HWND list) {
@@ -230,9 +237,12 @@ void open_torrent_files(HWND list) {
 
   ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
   remove_all_rows(list);
+  // Painting every row as it goes in would cost more than the rest of the loop.
+  HeldPainting held(list);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     platform::dispatch_pending_messages();
     ::Sleep(1);
+    held.show_rows_if_due();
     std::string path = platform::wide_to_cp936(paths[i]);
     std::int64_t size = platform::file_size(path);
     RowPathParts parts = split_row_path(path);

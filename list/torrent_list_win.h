@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,15 @@ class HeldPainting {
   HeldPainting(const HeldPainting&) = delete;
   HeldPainting& operator=(const HeldPainting&) = delete;
 
+  // show_rows, when it has not run for kShowInterval.
+  void show_rows_if_due();
+
+  // Often enough that the rows are seen coming in; each showing repaints the whole list.
+  static constexpr std::chrono::milliseconds kShowInterval{100};
+
  private:
   HWND list_;
+  std::chrono::steady_clock::time_point shown_;
 };
 
 // Paints the rows now while the list's painting is held, which it stays; does nothing while
