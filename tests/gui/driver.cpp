@@ -113,17 +113,6 @@ std::vector<HWND> visible_top_level(DWORD pid) {
   return mine;
 }
 
-// The edit box where the open dialog takes the file names: in a combo box on the newer
-// dialog, a plain edit box on the older one.
-HWND file_name_box(HWND dialog) {
-  HWND combo = ::GetDlgItem(dialog, cmb13);
-  if (combo) {
-    for (HWND child : children(combo))
-      if (class_of(child) == L"Edit") return child;
-  }
-  return ::GetDlgItem(dialog, edt1);
-}
-
 bool same_path(std::wstring a, std::wstring b) {
   for (auto* path : {&a, &b})
     while (!path->empty() && path->back() == L'\\') path->pop_back();
@@ -575,6 +564,17 @@ bool set_clipboard_text(std::wstring_view text) {
   if (memory && !put) ::GlobalFree(memory);
   ::CloseClipboard();
   return put;
+}
+
+// The edit box where the open dialog takes the file names: in a combo box on the newer
+// dialog, a plain edit box on the older one.
+HWND file_name_box(HWND dialog) {
+  HWND combo = ::GetDlgItem(dialog, cmb13);
+  if (combo) {
+    for (HWND child : children(combo))
+      if (class_of(child) == L"Edit") return child;
+  }
+  return ::GetDlgItem(dialog, edt1);
 }
 
 bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std::wstring>& names) {

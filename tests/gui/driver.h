@@ -138,6 +138,8 @@ std::wstring clipboard_text();
 // Replaces the clipboard's content with the text, as Unicode text; true when it took it.
 bool set_clipboard_text(std::wstring_view text);
 
+// The open dialog's box for the file names; nullptr while it has none.
+HWND file_name_box(HWND dialog);
 // The multi-select open dialog: goes to `folder`, then chooses `names` in that order and
 // presses Open. True when the dialog closed.
 bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std::wstring>& names);
