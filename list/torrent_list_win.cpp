@@ -42,6 +42,29 @@ void add_column(HWND list, int index, UiText title, int width) {
                  reinterpret_cast<LPARAM>(&column));
 }
 
+// The number of holds open on a list's painting, kept with the list window.
+constexpr wchar_t kHeldPaintingProperty[] = L"MorvaleBT.HeldPainting";
+
+int held_depth(HWND list) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(list, kHeldPaintingProperty)));
+}
+
+void set_held_depth(HWND list, int depth) {
+  if (depth > 0) {
+    ::SetPropW(list, kHeldPaintingProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(depth)));
+  } else {
+    ::RemovePropW(list, kHeldPaintingProperty);
+  }
+}
+
+// Lets the list paint and repaints it at once; the list brings its scroll bar up to date
+// when its painting is let go.
+void paint_list_now(HWND list) {
+  ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(list, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 // The paths the open dialog returns: one full path, or a folder followed by names.
 std::vector<std::wstring> chosen_paths(const std::vector<wchar_t>& buffer) {
   std::vector<std::wstring> parts;
@@ -162,6 +185,34 @@ void remove_row(HWND list, int row) {
 
 void remove_all_rows(HWND list) { ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0); }
 
+// The list view keeps its own painting switch (it does not hide itself the way a plain
+// window does), and while it is off the list also skips its scroll bar and the repaints of
+// moved rows.
+HeldPainting::HeldPainting(HWND list) : list_(list), shown_(std::chrono::steady_clock::now()) {
+  const int depth = held_depth(list);
+  if (depth == 0) ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  set_held_depth(list, depth + 1);
+}
+
+HeldPainting::~HeldPainting() {
+  const int depth = held_depth(list_) - 1;
+  set_held_depth(list_, depth);
+  if (depth <= 0) paint_list_now(list_);
+}
+
+void HeldPainting::show_rows_if_due() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - shown_ < kShowInterval) return;
+  show_rows(list_);
+  shown_ = now;
+}
+
+void show_rows(HWND list) {
+  if (held_depth(list) == 0) return;
+  paint_list_now(list);
+  ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+}
+
 void open_torrent_files(HWND list) {
   std::wstring title = platform::cp936_to_wide(ui_text(UiText::kOpenDialogTitle));
   // "description|pattern" becomes the dialog's pairs of texts ended by two zeros.
@@ -186,9 +237,12 @@ void open_torrent_files(HWND list) {
 
   ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
   remove_all_rows(list);
+  // Painting every row as it goes in would cost more than the rest of the loop.
+  HeldPainting held(list);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     platform::dispatch_pending_messages();
     ::Sleep(1);
+    held.show_rows_if_due();
     std::string path = platform::wide_to_cp936(paths[i]);
     std::int64_t size = platform::file_size(path);
     RowPathParts parts = split_row_path(path);

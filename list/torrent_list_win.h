@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,33 @@ void set_icon(HWND list, int row, int image);
 void set_cell_text(HWND list, int row, int column, std::string_view text);
 void remove_row(HWND list, int row);
 void remove_all_rows(HWND list);
+
+// Holds the list's painting while a loop puts rows in one at a time, which would otherwise
+// bring the scroll bar up to date and repaint the moved rows at every insert. Rows still go
+// in, are read and are clicked as usual; show_rows paints them as they are. Holds nest (a
+// loop can run inside another one's message dispatch): the list paints freely again, at
+// once, when the outermost one ends.
+class HeldPainting {
+ public:
+  explicit HeldPainting(HWND list);
+  ~HeldPainting();
+  HeldPainting(const HeldPainting&) = delete;
+  HeldPainting& operator=(const HeldPainting&) = delete;
+
+  // show_rows, when it has not run for kShowInterval.
+  void show_rows_if_due();
+
+  // Often enough that the rows are seen coming in; each showing repaints the whole list.
+  static constexpr std::chrono::milliseconds kShowInterval{100};
+
+ private:
+  HWND list_;
+  std::chrono::steady_clock::time_point shown_;
+};
+
+// Paints the rows now while the list's painting is held, which it stays; does nothing while
+// it is not.
+void show_rows(HWND list);
 
 // The cells of the list control, read at the moment they are asked for (by the list file's
 // save and by the report).

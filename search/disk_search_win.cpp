@@ -95,10 +95,13 @@ char drive_letter() {
 }
 
 // Walks one drive root; every torrent file found becomes the list's first row, so the
-// finished list holds them in reverse order of discovery.
+// finished list holds them in reverse order of discovery. The list's painting is held
+// meanwhile: repainting it for every row would cost far more than the walk. The status
+// timer's ticks show the rows found so far.
 void walk_drive(const std::string& root) {
   shell::ProgramState& state = shell::program();
   HWND list = torrent_list();
+  const list::HeldPainting held(list);
   WalkHooks hooks;
   hooks.dispatch = platform::dispatch_pending_messages;
   hooks.stop_requested = [&state] { return state.stop_requested; };
@@ -196,7 +199,9 @@ void start_disk_search() {
   run_disk_search();
 }
 
-// Seeded anew from the clock at every tick; the colour has red and green, never blue.
+// Seeded anew from the clock at every tick; the colour has red and green, never blue. The
+// rows counted are shown with the count; the ticks go on in any loop that dispatches messages
+// inside the walk, so the list is seen to grow then too.
 void disk_search_timer_tick() {
   show_status(ui_text(UiText::kSearchingDrive) + shell::program().current_search_drive +
               ui_text(UiText::kDriveFoundSoFar) + row_count_text() +
@@ -205,6 +210,7 @@ void disk_search_timer_tick() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   set_status_colour(
       static_cast<COLORREF>(std::uniform_int_distribution<unsigned>(0, 65535)(random)));
+  list::show_rows(torrent_list());
 }
 
 void stop_disk_search() {

@@ -70,18 +70,27 @@ TEST_F(DiskSearchTest, OneDriveSearchListsTheDriveInReverseOrderOfDiscovery) {
                 row(L"first.torrent", L"", L"2 KB"),
             }));
   EXPECT_TRUE(wait_until([&] { return !stop_label_shown() && controls_enabled(true); }));
+  EXPECT_TRUE(wait_until([&] {
+    for (int row = 0; row < 4; ++row)
+      if (!row_name_drawn(list(), row)) return false;
+    return true;
+  }));
   EXPECT_TRUE(save_screenshot(main_, L"disk-search-finished"));
 }
 
-// Enough files that the search is still walking when the stop is pressed.
+// The search must still be walking when the stop is pressed. Files go in fast, so beside its
+// files each folder holds empty folders, which the walk lists one by one: the rows come in
+// bursts for several seconds.
 TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
   constexpr int kFolders = 40;
   constexpr int kFilesPerFolder = 50;
+  constexpr int kEmptyFoldersPerFolder = 400;
   for (int folder = 0; folder < kFolders; ++folder) {
-    for (int file = 0; file < kFilesPerFolder; ++file) {
-      write_file(L"f" + std::to_wstring(folder) + L"\\t" + std::to_wstring(file) + L".torrent",
-                 "d");
-    }
+    const std::wstring name = L"f" + std::to_wstring(folder);
+    for (int file = 0; file < kFilesPerFolder; ++file)
+      write_file(name + L"\\t" + std::to_wstring(file) + L".torrent", "d");
+    for (int empty = 0; empty < kEmptyFoldersPerFolder; ++empty)
+      make_directory(name + L"\\e" + std::to_wstring(empty));
   }
   const int total = kFolders * kFilesPerFolder;
   ASSERT_NO_FATAL_FAILURE(start_on_drive());
@@ -92,6 +101,8 @@ TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
   EXPECT_TRUE(wait_until([&] {
     return status().rfind("正在搜索" + utf8(drive_) + "盘 找到了：", 0) == 0;
   })) << status();
+  // The rows are seen while the walk goes on, not only at its end.
+  EXPECT_TRUE(wait_until([&] { return row_name_drawn(list(), 0) && row_name_drawn(list(), 9); }));
   EXPECT_TRUE(save_screenshot(main_, L"disk-search-in-progress"));
 
   // Enter in the search box runs a content search in the middle of the walk, which waits

@@ -114,17 +114,6 @@ std::vector<HWND> visible_top_level(DWORD pid) {
   return mine;
 }
 
-// The edit box where the open dialog takes the file names: in a combo box on the newer
-// dialog, a plain edit box on the older one.
-HWND file_name_box(HWND dialog) {
-  HWND combo = ::GetDlgItem(dialog, cmb13);
-  if (combo) {
-    for (HWND child : children(combo))
-      if (class_of(child) == L"Edit") return child;
-  }
-  return ::GetDlgItem(dialog, edt1);
-}
-
 bool same_path(std::wstring a, std::wstring b) {
   for (auto* path : {&a, &b})
     while (!path->empty() && path->back() == L'\\') path->pop_back();
@@ -688,6 +677,17 @@ bool set_clipboard_text(std::wstring_view text) {
   return put;
 }
 
+// The edit box where the open dialog takes the file names: in a combo box on the newer
+// dialog, a plain edit box on the older one.
+HWND file_name_box(HWND dialog) {
+  HWND combo = ::GetDlgItem(dialog, cmb13);
+  if (combo) {
+    for (HWND child : children(combo))
+      if (class_of(child) == L"Edit") return child;
+  }
+  return ::GetDlgItem(dialog, edt1);
+}
+
 bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std::wstring>& names) {
   HWND box = file_name_box(dialog);
   if (!box) return fail("the open dialog has no file name box");
@@ -788,6 +788,27 @@ RECT row_rect(HWND list, int row, int part) {
 POINT row_name_point(HWND list, int row) {
   const RECT label = row_rect(list, row, LVIR_LABEL);
   return POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+}
+
+// The list's text is black on white; its grid lines are light, and the icon lies outside
+// the label.
+bool row_name_drawn(HWND list, int row) {
+  const RECT label = row_rect(list, row, LVIR_LABEL);
+  RECT shown{};
+  ::GetWindowRect(list, &shown);
+  const art::Image image = capture(list);
+  const auto dark = [](std::uint32_t pixel) {
+    return (pixel & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && ((pixel >> 16) & 0xFF) < 0x60;
+  };
+  int dark_pixels = 0;
+  for (int y = std::max(label.top, shown.top); y < std::min(label.bottom, shown.bottom); ++y) {
+    for (int x = std::max(label.left, shown.left); x < std::min(label.right, shown.right); ++x) {
+      const int at_x = x - shown.left;
+      const int at_y = y - shown.top;
+      if (at_x < image.width && at_y < image.height && dark(image.at(at_x, at_y))) ++dark_pixels;
+    }
+  }
+  return dark_pixels >= 5;
 }
 
 // The check box lies just left of the row's icon, as wide as the row is high.

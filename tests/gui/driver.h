@@ -146,6 +146,8 @@ std::wstring clipboard_text();
 // Replaces the clipboard's content with the text, as Unicode text; true when it took it.
 bool set_clipboard_text(std::wstring_view text);
 
+// The open dialog's box for the file names; nullptr while it has none.
+HWND file_name_box(HWND dialog);
 // The multi-select open dialog: goes to `folder`, then chooses `names` in that order and
 // presses Open. True when the dialog closed.
 bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std::wstring>& names);
@@ -166,6 +168,8 @@ int selected_row(HWND list);  // -1 when none
 POINT row_name_point(HWND list, int row);
 POINT row_check_point(HWND list, int row);
 std::vector<ListRow> read_rows(HWND list, int columns);
+// Whether the row's name is drawn on the screen: dark text in its label's rectangle.
+bool row_name_drawn(HWND list, int row);
 // Rows as readable lines ("name | folder | size | check 0, image 0"), for comparisons
 // whose failures show what differs.
 std::string describe(const ListRow& row);

@@ -80,6 +80,11 @@ TEST_F(TorrentListTest, OpenListsTheAcceptedFilesInTheDialogsOrder) {
                                                 row_for(L"种子.torrent", L"1KB"),
                                                 row_for(L"x.torrent", L"0.3KB"),
                                             }));
+  EXPECT_TRUE(wait_until([&] {
+    for (int row = 0; row < 5; ++row)
+      if (!row_name_drawn(list(), row)) return false;
+    return true;
+  }));
   EXPECT_EQ(shown_page(main_), 0);
   EXPECT_TRUE(save_screenshot(main_, L"main-window-with-list"));
 }
