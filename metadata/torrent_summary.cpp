@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +19,23 @@ namespace {
 
 constexpr std::string_view kMarkerStart = "#::";
 constexpr std::size_t kAnnounceListLimit = 5000;
+
+// Index of the first "\r" among the eight bytes at `bytes`, or 8 when there is none. Each
+// byte of the word is compared without carries between bytes, so the answer is exact.
+inline std::size_t first_cr_in_word(const char* bytes) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  std::uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  // A "\r" becomes a zero byte, and each zero byte becomes 0x80, every other byte 0.
+  const std::uint64_t x = word ^ 0x0D0D0D0D0D0D0D0DULL;
+  const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+  if (zeros == 0) return 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(zeros)) / 8;
+  }
+}
 
 // How the key text is searched and how its pieces become code page 936 text.
 //
@@ -74,15 +92,24 @@ class KeyTextView {
   std::size_t find_line_end(std::size_t from) const {
     if (!convert_pieces_) return text::find(text_, "\r\n", from);
     const char* data = text_.data();
-    // A line end is usually a few bytes away: look there before calling memchr.
-    for (const std::size_t near_end = std::min(text_.size(), from + 24); from < near_end; ++from) {
-      if (data[from] == '\r' && from + 1 < text_.size() && data[from + 1] == '\n') return from;
+    const std::size_t size = text_.size();
+    // A line end is usually a few bytes away, too near for memchr to pay: the first bytes
+    // are looked at eight at a time, each word telling where its first "\r" is.
+    for (const std::size_t near_end = std::min(size, from + 32); from + 8 <= near_end;) {
+      const std::size_t cr = first_cr_in_word(data + from);
+      if (cr == 8) {
+        from += 8;
+        continue;
+      }
+      from += cr;
+      if (from + 1 < size && data[from + 1] == '\n') return from;
+      ++from;
     }
-    while (from < text_.size()) {
-      const void* cr = std::memchr(data + from, '\r', text_.size() - from);
+    while (from < size) {
+      const void* cr = std::memchr(data + from, '\r', size - from);
       if (cr == nullptr) return text::npos;
       from = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-      if (from + 1 < text_.size() && data[from + 1] == '\n') return from;
+      if (from + 1 < size && data[from + 1] == '\n') return from;
       ++from;
     }
     return text::npos;
@@ -285,7 +312,8 @@ void lengths_and_paths(const KeyTextView& section, std::vector<std::string_view>
   };
   const auto piece = [&](std::size_t at, std::size_t marker_size) {
     const std::size_t from = at + marker_size;
-    const std::size_t stop = section.find_line_end(at);
+    // The marker holds no line end: the search starts after it.
+    const std::size_t stop = section.find_line_end(from);
     return stop == text::npos || stop < from ? std::string_view{}
                                              : source.substr(from, stop - from);
   };

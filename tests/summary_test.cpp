@@ -159,6 +159,49 @@ TEST(Summary, EmptyKeyTextGivesEmptyFields) {
   EXPECT_TRUE(s.publisher.empty() && s.created_by.empty() && s.encoding.empty());
 }
 
+// A file's entry shows its path up to the first line end, wherever that falls: near or
+// far from the marker, on either side of an eight-byte boundary, after a lone "\r", or in
+// the line end that closes the component.
+TEST(Summary, AFileEntryShowsItsPathUpToTheFirstLineEnd) {
+  const std::string a40(40, 'a');
+  struct Case {
+    std::string component;
+    std::string shown;
+  } cases[] = {
+      {"abc", "abc"},
+      {"abcdefg", "abcdefg"},
+      {"abcdefgh", "abcdefgh"},
+      {"abcdefghi", "abcdefghi"},
+      {"ab\rcd", "ab\rcd"},
+      {"abcdefg\r", "abcdefg\r"},
+      {"abcdefgh\r", "abcdefgh\r"},
+      {"\r", "\r"},
+      {"\n", "\n"},
+      {"ab\r\ncd", "ab"},
+      {"abcdefgh\r\nij", "abcdefgh"},
+      {"\r\r\n", "\r"},
+      {"", ""},
+      {a40, a40},
+      {a40 + "\r", a40 + "\r"},
+      {a40 + "\rb\r\nc", a40 + "\rb"},
+      {"abcdefghijklmnopqrstuvwxyz0123\r", "abcdefghijklmnopqrstuvwxyz0123\r"},
+      {"abcdefghijklmnopqrstuvwxyz01234\r\n", "abcdefghijklmnopqrstuvwxyz01234"},
+  };
+  for (const Case& c : cases) {
+    const std::string content = "d4:infod5:filesld6:lengthi1024e4:pathl" +
+                                std::to_string(c.component.size()) + ":" + c.component +
+                                "1:zeee4:name1:xee";
+    const std::string what = testing::PrintToString(c.component);
+    EXPECT_EQ(summary_of(content).files_listing,
+              c.shown + "  \xB4\xF3\xD0\xA1\xA3\xBA" + "1 KB\r\n\r\n")
+        << what;
+    // The same where the key text is searched as code page 936 (it holds "GBK").
+    EXPECT_EQ(summary_of(content.substr(0, content.size() - 1) + "8:encoding3:GBKe").files_listing,
+              c.shown + "  \xB4\xF3\xD0\xA1\xA3\xBA" + "1 KB\r\n\r\n")
+        << what;
+  }
+}
+
 // summarize converts only the fields it keeps where the converter allows it; the result
 // must be exactly that of converting the whole key text first.
 void expect_same_as_whole_text(const std::string& content, const std::string& what) {
