@@ -333,6 +333,20 @@ std::string_view field(const KeyTextView& view, std::string_view marker) {
   return first_between(view, marker, kMarkerStart);
 }
 
+// round_to_tenths(length / 1024.0) for 0 <= length < 2^49, in integers. Ten times the
+// size in KB, 10 * length / 1024, is a multiple of 1/1024 held exactly, so the 1e-12 that
+// the rounding adds can never carry it to the next whole number or past a half: the result
+// is that value rounded half up.
+inline std::int64_t kilobyte_tenths(std::int64_t length) { return (10 * length + 512) >> 10; }
+
+// round_to_tenths(kb / 1024.0) for a size in KB of at least 1024 held in single precision.
+// kb * 10 / 1024 is exact in double precision and a multiple of 2^-23 at the finest (kb has
+// 24 significant bits and is at least 2^10), far coarser than the 1e-12 that the rounding
+// adds, so adding one half and truncating gives the same whole number.
+inline std::int64_t megabyte_tenths(float kb) {
+  return static_cast<std::int64_t>(static_cast<double>(kb) / 1024.0 * 10.0 + 0.5);
+}
+
 std::string files_listing(const KeyTextView& view) {
   std::string listing;
   if (view.find("#::files") == text::npos) {
@@ -368,10 +382,10 @@ std::string files_listing(const KeyTextView& view) {
     // Below 1024 KB the single-precision value of n tenths is written "%.6g" as n / 10
     // exactly, so the common case needs only the count of tenths, not the division. The
     // entry's tail is put together here and appended in one piece.
-    if (length >= 0 && length < (std::int64_t{1} << 52)) {
+    if (length >= 0 && length < (std::int64_t{1} << 49)) {
       char tail[64];
       char* end = std::copy(size_label.begin(), size_label.end(), tail);
-      const std::int64_t tenths = text::round_to_tenths(static_cast<double>(length) / 1024.0);
+      const std::int64_t tenths = kilobyte_tenths(length);
       std::string_view unit = " KB\r\n\r\n";
       if (tenths < 10240) {
         end = text::write_tenths(end, tenths);
@@ -379,7 +393,7 @@ std::string files_listing(const KeyTextView& view) {
         // The same for megabytes: the size in KB held in single precision, divided by 1024
         // and rounded again, is written as its count of tenths.
         const auto kb = static_cast<float>(static_cast<double>(tenths) / 10.0);
-        end = text::write_tenths(end, text::round_to_tenths(static_cast<double>(kb) / 1024.0));
+        end = text::write_tenths(end, megabyte_tenths(kb));
         unit = " MB\r\n\r\n";
       }
       end = std::copy(unit.begin(), unit.end(), end);
