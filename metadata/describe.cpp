@@ -1,5 +1,7 @@
 #include "metadata/describe.h"
 
+#include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "metadata/torrent_reader.h"
@@ -62,18 +64,44 @@ Description describe_loaded(TorrentReader& reader, int mode) {
   return result;
 }
 
+// Torrents are mostly described many in a row (a content search, a report, the command
+// line): the last reader is kept with its buffers, so that the next file takes no new room
+// for its bytes and its key text. A description asked for while another is being made (a
+// window message dispatched during a read) finds none kept and uses a reader of its own.
+// A reader that grew beyond the limit on a huge file lets its room go instead.
+constexpr std::size_t kKeptRoomLimit = std::size_t{4} << 20;
+thread_local std::unique_ptr<TorrentReader> t_kept_reader;
+
+class KeptReader {
+ public:
+  KeptReader() : reader_(std::move(t_kept_reader)) {
+    if (!reader_) reader_ = std::make_unique<TorrentReader>();
+  }
+  ~KeptReader() {
+    if (reader_->room() <= kKeptRoomLimit) t_kept_reader = std::move(reader_);
+  }
+  KeptReader(const KeptReader&) = delete;
+  KeptReader& operator=(const KeptReader&) = delete;
+
+  TorrentReader& operator*() { return *reader_; }
+  TorrentReader* operator->() { return reader_.get(); }
+
+ private:
+  std::unique_ptr<TorrentReader> reader_;
+};
+
 }  // namespace
 
 Description describe_torrent_with_status(std::string_view path, int mode) {
-  TorrentReader reader;
-  reader.load(path);
-  return describe_loaded(reader, mode);
+  KeptReader reader;
+  reader->load(path);
+  return describe_loaded(*reader, mode);
 }
 
 Description describe_content(std::string content, int mode) {
-  TorrentReader reader;
-  reader.set_content(std::move(content));
-  return describe_loaded(reader, mode);
+  KeptReader reader;
+  reader->set_content(content);
+  return describe_loaded(*reader, mode);
 }
 
 }  // namespace metadata

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -27,28 +28,25 @@ DateTime TorrentReader::seconds_to_datetime(std::int64_t seconds) {
   return metadata::seconds_to_datetime(seconds);
 }
 
-void TorrentReader::load(std::string_view path) {
-  content_ = read_file_in_pieces(path, kPieceSize);
-  reset_cursors();
-}
+namespace {
 
-std::string TorrentReader::read_file_in_pieces(std::string_view path, std::int64_t piece_size) {
-  std::string bytes;
+// Reads the file in pieces into the buffer that `room(length)` gives for its length (nullptr
+// when there is no memory for it) and returns how many bytes it read.
+template <class GiveRoom>
+std::size_t read_in_pieces(std::string_view path, std::int64_t piece_size, GiveRoom room) {
   platform::ReadOnlyFile file;
-  if (!file.open(path)) return bytes;
+  if (!file.open(path)) return 0;
   const std::int64_t length = file.length();
-  if (length <= 0) return bytes;
-  if (piece_size <= 0) piece_size = kPieceSize;
+  if (length <= 0) return 0;
+  if (piece_size <= 0) piece_size = TorrentReader::kPieceSize;
   // A file too large for memory is one that cannot be read, not a reason to end the program.
-  if (static_cast<std::uint64_t>(length) > bytes.max_size()) return bytes;
-  try {
-    bytes.resize(static_cast<std::size_t>(length));
-  } catch (const std::bad_alloc&) {
-    return std::string();
-  }
+  constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max());
+  if (static_cast<std::uint64_t>(length) > kLargest) return 0;
+  char* const bytes = room(static_cast<std::size_t>(length));
+  if (bytes == nullptr) return 0;
   std::size_t filled = 0;
   if (length <= piece_size) {
-    filled = file.read(bytes.data(), bytes.size());
+    filled = file.read(bytes, static_cast<std::size_t>(length));
   } else {
     // One round more than whole pieces: when the length is a multiple of the piece size
     // the last round reads nothing, but it still dispatches.
@@ -58,7 +56,7 @@ std::string TorrentReader::read_file_in_pieces(std::string_view path, std::int64
       const auto want = static_cast<std::size_t>(
           std::min<std::int64_t>(piece_size, length - static_cast<std::int64_t>(filled)));
       if (want == 0) continue;
-      const std::size_t got = file.read(bytes.data() + filled, want);
+      const std::size_t got = file.read(bytes + filled, want);
       filled += got;
       if (got < want) {
         // The file shrank while it was read: keep what is there, still dispatching.
@@ -67,6 +65,63 @@ std::string TorrentReader::read_file_in_pieces(std::string_view path, std::int64
       }
     }
   }
+  return filled;
+}
+
+}  // namespace
+
+char* TorrentReader::Room::take(std::size_t size) {
+  if (size > capacity || !bytes) {
+    bytes.reset(new (std::nothrow) char[size > 0 ? size : 1]);
+    capacity = bytes ? size : 0;
+  }
+  return bytes.get();
+}
+
+void TorrentReader::reset() {
+  content_size_ = 0;
+  key_text_.clear();
+  hash_colon_offsets_.clear();
+  marker_count_ = 0;
+  out_ = out_begin_ = nullptr;
+  next_zero_ = 0;
+  next_hash_ = 0;
+  depth_ = 0;
+  stopped_ = false;
+}
+
+void TorrentReader::load(std::string_view path) {
+  reset();
+  // The buffer's old bytes are not cleared: the read overwrites the part that is kept.
+  content_size_ = read_in_pieces(path, kPieceSize,
+                                 [this](std::size_t length) { return content_room_.take(length); });
+}
+
+void TorrentReader::set_content(std::string_view content) {
+  reset();
+  if (content.empty()) return;
+  char* const bytes = content_room_.take(content.size());
+  if (bytes == nullptr) return;
+  std::memcpy(bytes, content.data(), content.size());
+  content_size_ = content.size();
+}
+
+std::size_t TorrentReader::room() const {
+  return content_room_.capacity + out_room_.capacity + key_text_.capacity() +
+         hash_colon_offsets_.capacity() * sizeof(std::size_t);
+}
+
+std::string TorrentReader::read_file_in_pieces(std::string_view path, std::int64_t piece_size) {
+  std::string bytes;
+  const std::size_t filled = read_in_pieces(path, piece_size, [&bytes](std::size_t length) {
+    if (length > bytes.max_size()) return static_cast<char*>(nullptr);
+    try {
+      bytes.resize(length);
+    } catch (const std::bad_alloc&) {
+      return static_cast<char*>(nullptr);
+    }
+    return bytes.data();
+  });
   bytes.resize(filled);
   return bytes;
 }
@@ -77,14 +132,14 @@ inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 char TorrentReader::char_at(std::uint64_t position) const {
   // A position beyond the content reads as the empty character, and so does a zero byte.
-  if (position == 0 || position > content_.size()) return '\0';
-  return content_[static_cast<std::size_t>(position - 1)];
+  if (position == 0 || position > content_size_) return '\0';
+  return content_room_.bytes[static_cast<std::size_t>(position - 1)];
 }
 
 int TorrentReader::decode() {
-  if (content_.empty()) return -1;
+  if (content_size_ == 0) return -1;
   platform::dispatch_pending_messages();
-  if (content_[0] == 'd') {
+  if (content_room_.bytes[0] == 'd') {
     std::uint64_t position = 2;
     decode_dictionary(position);
   }
@@ -99,22 +154,26 @@ int TorrentReader::decode() {
 // content always fits. Scopes nest: only the outermost flushes.
 class TorrentReader::OutputScope {
  public:
+  static constexpr std::size_t kKeptOutputRoom = std::size_t{2} << 20;
+
   explicit OutputScope(TorrentReader& reader) : reader_(reader) {
     if (reader_.out_ != nullptr || reader_.stopped_) return;
-    const std::size_t size = reader_.content_.size();
-    buffer_.reset(new (std::nothrow) char[2 * size + 16]);
-    if (!buffer_) {
+    char* const buffer = reader_.out_room_.take(2 * reader_.content_size_ + 16);
+    if (buffer == nullptr) {
       // No memory to decode such content: decoding stops before it starts.
       reader_.stopped_ = true;
       return;
     }
-    reader_.out_ = reader_.out_begin_ = buffer_.get();
+    reader_.out_ = reader_.out_begin_ = buffer;
+    outermost_ = true;
   }
   ~OutputScope() {
-    if (!buffer_) return;
+    if (!outermost_) return;
     reader_.key_text_.append(reader_.out_begin_,
                              static_cast<std::size_t>(reader_.out_ - reader_.out_begin_));
     reader_.out_ = reader_.out_begin_ = nullptr;
+    // The room a huge file took is let go now rather than held while its summary is made.
+    if (reader_.out_room_.capacity > kKeptOutputRoom) reader_.out_room_ = Room();
   }
   OutputScope(const OutputScope&) = delete;
   OutputScope& operator=(const OutputScope&) = delete;
@@ -124,7 +183,7 @@ class TorrentReader::OutputScope {
 
  private:
   TorrentReader& reader_;
-  std::unique_ptr<char[]> buffer_;
+  bool outermost_ = false;
 };
 
 inline void TorrentReader::write(const char* bytes, std::size_t size) {
@@ -244,7 +303,7 @@ MORVALE_ALWAYS_INLINE bool TorrentReader::scan_integer(std::uint64_t& position) 
   const std::uint64_t first = position;
   while (is_digit(char_at(position))) ++position;
   if (char_at(position) != 'e') return false;
-  write(content_.data() + (first - 1), static_cast<std::size_t>(position - first));
+  write(content_room_.bytes.get() + (first - 1), static_cast<std::size_t>(position - first));
   write("\r\n", 2);
   return true;
 }
@@ -254,8 +313,8 @@ MORVALE_ALWAYS_INLINE bool TorrentReader::scan_string(std::uint64_t& position) {
   // remains of the content. Locals keep the content's address and size in registers while
   // the key text grows.
   constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max() / 4;
-  const char* const data = content_.data();
-  const std::uint64_t size = content_.size();
+  const char* const data = content_room_.bytes.get();
+  const std::uint64_t size = content_size_;
   std::uint64_t at = position - 1;  // 0-based; wraps past the end for position 0
   std::uint64_t length = 0;
   while (at < size && is_digit(data[at])) {
@@ -303,10 +362,10 @@ MORVALE_ALWAYS_INLINE bool TorrentReader::scan_string(std::uint64_t& position) {
 // a value that holds a "#" is searched.
 void TorrentReader::note_hash_colons(std::uint64_t at, const char* value, std::size_t size) {
   if (next_hash_ < at) {
-    const void* hash = std::memchr(value, '#', static_cast<std::size_t>(content_.size() - at));
-    next_hash_ = hash == nullptr
-                     ? content_.size()
-                     : static_cast<std::uint64_t>(static_cast<const char*>(hash) - content_.data());
+    const void* hash = std::memchr(value, '#', static_cast<std::size_t>(content_size_ - at));
+    next_hash_ = hash == nullptr ? content_size_
+                                 : static_cast<std::uint64_t>(static_cast<const char*>(hash) -
+                                                              content_room_.bytes.get());
   }
   if (next_hash_ >= at + size) return;
   const std::string_view text(value, size);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,13 +38,11 @@ class TorrentReader {
   static constexpr std::int64_t kPieceSize = 10000;
 
   // Fills the content with the file's bytes, read in pieces; empty when the file is
-  // missing, cannot be opened or is empty.
+  // missing, cannot be opened or is empty. What the reader held before is dropped, but its
+  // buffers keep their room for this file.
   void load(std::string_view path);
   // Takes content that is already in memory, in place of load.
-  void set_content(std::string content) {
-    content_ = std::move(content);
-    reset_cursors();
-  }
+  void set_content(std::string_view content);
 
   // Reads a file in pieces of `piece_size` bytes, dispatching pending window messages
   // before each piece when there is more than one piece to read.
@@ -77,10 +76,12 @@ class TorrentReader {
 
   static DateTime seconds_to_datetime(std::int64_t seconds);
 
-  const std::string& content() const { return content_; }
+  std::string_view content() const { return {content_room_.bytes.get(), content_size_}; }
   const std::string& key_text() const { return key_text_; }
   // Number of key markers that decoding wrote.
   std::size_t marker_count() const { return marker_count_; }
+  // Bytes of memory the reader's buffers hold, used or not.
+  std::size_t room() const;
 
  private:
   class OutputScope;
@@ -93,12 +94,19 @@ class TorrentReader {
   void write(const char* bytes, std::size_t size);
   std::size_t key_text_size() const;
   char char_at(std::uint64_t position) const;
-  void reset_cursors() {
-    next_zero_ = 0;
-    next_hash_ = 0;
-  }
+  void reset();
 
-  std::string content_;
+  // A buffer that grows when a file needs more room and keeps it for the next file. Its
+  // bytes are not filled before use: a read or a decode overwrites them.
+  struct Room {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    // The buffer with room for `size` bytes, or nullptr when there is no memory for it.
+    char* take(std::size_t size);
+  };
+
+  Room content_room_;
+  std::size_t content_size_ = 0;
   std::string key_text_;
 
   // Decoding state.
@@ -107,6 +115,7 @@ class TorrentReader {
   // any inside values (valid until summarize converts the key text).
   std::vector<std::size_t> hash_colon_offsets_;
   // Where decoding writes the key text's new bytes before they are appended to it.
+  Room out_room_;
   char* out_ = nullptr;
   char* out_begin_ = nullptr;
   // Offsets of the next zero byte and of the next "#" of the content (or its size): values

@@ -5,6 +5,7 @@
 
 #include "metadata/describe.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "test_files.h"
 
 namespace {
@@ -68,6 +69,41 @@ TEST(DescribeTorrent, ShortAndFullBlocksOfAMinimalTorrent) {
             "------以下为种子附加信息------\r\n√生成时间：1970年1月1日8时\r\n\r\n"
             "√块大小：16 KB\r\n\r\n√生成种子的软件：\r\n√种子编码：\r\n√种子制作人：匿名\r\n\r\n"
             "------以下为种子连接服务器------\r\n\r\n");
+}
+
+// Describing keeps the last reader for the next file. A window message dispatched while a
+// large file is read may ask for another description; each gets its own block.
+const char* g_inner_path = nullptr;
+std::string g_inner_text;
+bool g_inner_asked = false;
+
+TEST(DescribeTorrent, ADescriptionAskedForWhileAFileIsReadIsItsOwn) {
+  testing_support::TempDir dir;
+  std::string outer = "d4:infod5:filesl";
+  for (int i = 0; outer.size() < 30000; ++i)
+    outer += "d6:lengthi" + std::to_string(i * 1000) + "e4:pathl5:outereee";
+  outer += "e4:name5:outeree";
+  const std::string outer_path = dir.write("outer.torrent", outer);
+  const std::string inner_path =
+      dir.write("inner.torrent", "d4:infod6:lengthi5e4:name5:inner12:piece lengthi1eee");
+  const std::string outer_alone = metadata::describe_torrent(outer_path, 0);
+  const std::string inner_alone = metadata::describe_torrent(inner_path, 0);
+  ASSERT_NE(outer_alone, inner_alone);
+
+  g_inner_path = inner_path.c_str();
+  g_inner_asked = false;
+  platform::set_dispatch_hook([] {
+    if (g_inner_asked) return;
+    g_inner_asked = true;
+    g_inner_text = metadata::describe_torrent(g_inner_path, 0);
+  });
+  const std::string outer_text = metadata::describe_torrent(outer_path, 0);
+  platform::set_dispatch_hook(nullptr);
+  EXPECT_EQ(outer_text, outer_alone);
+  EXPECT_EQ(g_inner_text, inner_alone);
+  // And the reader kept afterwards serves the next description as well.
+  EXPECT_EQ(metadata::describe_torrent(inner_path, 0), inner_alone);
+  EXPECT_EQ(metadata::describe_torrent(outer_path, 0), outer_alone);
 }
 
 }  // namespace

@@ -95,6 +95,44 @@ TEST(KeyText, ManyFilesDecodeInOrder) {
   EXPECT_EQ(key_text_of(content), expected);
 }
 
+// A reader keeps its buffers for the next file, but nothing of what it read or decoded.
+TEST(KeyText, AReaderTakingAnotherFileKeepsNothingOfTheLast) {
+  TorrentReader reader;
+  std::string big = "d4:infod5:filesl";
+  for (int i = 0; i < 2000; ++i) big += "d6:lengthi" + std::to_string(i) + "e4:pathl1:aee";
+  big += "e4:name3:bigee";
+  reader.set_content(big);
+  reader.decode();
+  ASSERT_GT(reader.marker_count(), 4000u);
+
+  reader.set_content("d4:name1:xe");
+  EXPECT_EQ(reader.content(), "d4:name1:xe");
+  EXPECT_EQ(reader.decode(), 0);
+  EXPECT_EQ(reader.key_text(), "#::name=x\r\n");
+  EXPECT_EQ(reader.marker_count(), 1u);
+
+  // After a file whose nesting stopped decoding, the next one decodes in full.
+  reader.set_content("d" + std::string(1000, 'l'));
+  reader.decode();
+  reader.set_content("d4:name1:ye");
+  reader.decode();
+  EXPECT_EQ(reader.key_text(), "#::name=y\r\n");
+
+  testing_support::TempDir dir;
+  const std::string small_path = dir.write("small.torrent", "d4:name2:abe");
+  reader.load(dir.write("big.torrent", big));
+  EXPECT_EQ(reader.content(), big);
+  reader.load(small_path);
+  EXPECT_EQ(reader.content(), "d4:name2:abe");
+  reader.decode();
+  EXPECT_EQ(reader.key_text(), "#::name=ab\r\n");
+  reader.load(dir.path_of("missing.torrent"));
+  EXPECT_TRUE(reader.content().empty());
+  EXPECT_EQ(reader.decode(), -1);
+  EXPECT_TRUE(reader.key_text().empty());
+  EXPECT_EQ(reader.marker_count(), 0u);
+}
+
 TEST(KeyText, KnownKeysIgnoreAsciiCaseOnly) {
   EXPECT_TRUE(TorrentReader::is_known_key("Piece Length"));
   EXPECT_TRUE(TorrentReader::is_known_key("NAME.UTF-8"));
