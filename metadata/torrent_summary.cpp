@@ -119,16 +119,16 @@ class KeyTextView {
   // start a character.
   std::size_t find(std::string_view needle, std::size_t from = 0) const {
     if (!starts_with_marker(needle)) return find_plain(needle, from);
-    // The byte after "#::" tells most markers apart before a whole comparison.
-    const char key_start = needle.size() > kMarkerStart.size() ? needle[kMarkerStart.size()] : 0;
-    if (key_start != 0 && has_chains_) {
-      for (std::uint32_t i = first_with_byte_[static_cast<unsigned char>(key_start)];
-           i != kNoMarker; i = next_with_byte_[i]) {
+    // The two bytes after "#::" tell most markers apart before a whole comparison.
+    if (needle.size() >= kMarkerStart.size() + 2 && has_chains_) {
+      for (std::uint32_t i = first_in_chain_[chain_of(needle.data() + kMarkerStart.size())];
+           i != kNoMarker; i = next_in_chain_[i]) {
         const std::size_t at = markers_[i];
         if (at >= from && text_.compare(at, needle.size(), needle) == 0) return at;
       }
       return text::npos;
     }
+    const char key_start = needle.size() > kMarkerStart.size() ? needle[kMarkerStart.size()] : 0;
     for (const std::size_t* it = first_marker_at(from); it != markers_end_; ++it) {
       const std::size_t at = *it - base_;
       if (key_start != 0 && (at + kMarkerStart.size() >= text_.size() ||
@@ -193,20 +193,28 @@ class KeyTextView {
     }
   }
 
-  // Chains of the markers that share the byte after "#::", so that a search for a key
-  // that is missing or late passes over only the markers that could be it.
+  // Chains of the markers that share the two bytes after "#::" (or at least the chain those
+  // bytes pick), so that a search for a key that is missing or late passes over only the
+  // markers that could be it. Keys are told apart by their first two letters: with one,
+  // a search for "piece length" or "publisher" would pass over every file's "path".
   void build_chains() {
     const auto count = static_cast<std::size_t>(markers_end_ - markers_);
-    first_with_byte_.fill(kNoMarker);
-    next_with_byte_.assign(count, kNoMarker);
+    first_in_chain_.fill(kNoMarker);
+    next_in_chain_.assign(count, kNoMarker);
     for (std::size_t i = count; i-- > 0;) {
       const std::size_t after_start = markers_[i] + kMarkerStart.size();
-      if (after_start >= text_.size()) continue;
-      const auto byte = static_cast<unsigned char>(text_[after_start]);
-      next_with_byte_[i] = first_with_byte_[byte];
-      first_with_byte_[byte] = static_cast<std::uint32_t>(i);
+      if (after_start + 2 > text_.size()) continue;  // too near the end for any key searched
+      const std::uint8_t chain = chain_of(text_.data() + after_start);
+      next_in_chain_[i] = first_in_chain_[chain];
+      first_in_chain_[chain] = static_cast<std::uint32_t>(i);
     }
     has_chains_ = count < kNoMarker;
+  }
+  // The chain of the two bytes at `key`; the sixteen known names, in lower case, fall into
+  // chains of their own but for those that share their first two letters.
+  static std::uint8_t chain_of(const char* key) {
+    return static_cast<std::uint8_t>(static_cast<unsigned char>(key[0]) << 3 ^
+                                     static_cast<unsigned char>(key[1]));
   }
 
   static bool starts_with_marker(std::string_view needle) {
@@ -231,8 +239,8 @@ class KeyTextView {
   // For the whole text only (a part searches its markers in order).
   static constexpr std::uint32_t kNoMarker = 0xFFFFFFFF;
   bool has_chains_ = false;
-  std::array<std::uint32_t, 256> first_with_byte_{};
-  std::vector<std::uint32_t> next_with_byte_;
+  std::array<std::uint32_t, 256> first_in_chain_{};
+  std::vector<std::uint32_t> next_in_chain_;
 };
 
 // First-match mode of extract_between over a view; see TorrentReader::extract_between.

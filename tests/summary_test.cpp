@@ -108,6 +108,18 @@ TEST(Summary, FilesInOneFolderAreListedUnderTheFolder) {
   EXPECT_EQ(s.name, "top\r\n\r\n");
 }
 
+// The file list ends at the first "name" marker after its first length, not at one before
+// (a path after the info dictionary is no file of it).
+TEST(Summary, TheFileListEndsAtTheFirstNameAfterIt) {
+  const TorrentSummary s = summary_of(
+      "d4:name3:top4:infod5:filesld6:lengthi1024e4:pathl1:aeee4:name3:dir"
+      "12:piece lengthi1ee4:pathl1:bee");
+  EXPECT_EQ(s.files_listing,
+            "a  \xB4\xF3\xD0\xA1\xA3\xBA"
+            "1 KB\r\n\r\n");
+  EXPECT_EQ(s.name, "top\r\n\r\n");
+}
+
 TEST(Summary, ListingWithoutLengthsOrPathsIsTheSectionItself) {
   const TorrentSummary s = summary_of("d4:infod5:filesld4:pathl1:aeee4:name1:xee");
   EXPECT_EQ(s.files_listing, "#::length=");
@@ -157,6 +169,30 @@ TEST(Summary, EmptyKeyTextGivesEmptyFields) {
   EXPECT_EQ(s.piece_length_text, "0 KB\r\n");
   EXPECT_EQ(s.creation_time, (metadata::DateTime{1970, 1, 1, 8, 0, 0}));
   EXPECT_TRUE(s.publisher.empty() && s.created_by.empty() && s.encoding.empty());
+}
+
+// Fields that come after every file's markers, or not at all, are found wherever they are,
+// past markers that begin with the same letters ("path", "pieces", a "#::pu" in a value).
+TEST(Summary, FieldsAfterManyFilesAreFoundOrMissing) {
+  std::string files = "d4:infod5:filesl";
+  for (int i = 0; i < 3000; ++i) files += "d6:lengthi1e4:pathl5:#::puee";
+  files += "e4:name1:x";
+  struct Case {
+    std::string tail;
+    const char* piece_length;
+    const char* publisher;
+  } cases[] = {
+      {"12:piece lengthi16384e6:pieces1:y9:publisher3:pub7:comment1:ze", "16 KB\r\n", "pub\r\n"},
+      {"6:pieces1:y12:piece lengthi32768e7:comment1:ze", "32 KB\r\n", ""},
+      {"12:PIECE LENGTHi16384e9:Publisher3:pub7:comment1:ze", "0 KB\r\n", ""},
+      {"9:publisher3:pub9:publisher3:two7:comment1:ze", "0 KB\r\n", "pub\r\n"},
+  };
+  for (const Case& c : cases) {
+    const TorrentSummary s = summary_of(files + c.tail);
+    EXPECT_EQ(s.piece_length_text, c.piece_length) << c.tail;
+    EXPECT_EQ(s.publisher, c.publisher) << c.tail;
+    EXPECT_EQ(s.name, "x\r\n\r\n") << c.tail;
+  }
 }
 
 // A file's entry shows its path up to the first line end, wherever that falls: near or
