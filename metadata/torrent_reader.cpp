@@ -224,7 +224,6 @@ namespace {
 // byte compares exactly.
 struct KnownName {
   std::uint64_t head, tail, head_case, tail_case;
-  std::size_t size;
 };
 
 constexpr std::uint64_t word_of(std::string_view s, std::size_t from, std::size_t count,
@@ -246,27 +245,42 @@ constexpr KnownName known_name(std::string_view name) {
   const std::size_t tail_from = name.size() > 8 ? name.size() - 8 : 0;
   const std::size_t tail = name.size() > 8 ? 8 : 0;
   return {word_of(name, 0, head, false), word_of(name, tail_from, tail, false),
-          word_of(name, 0, head, true), word_of(name, tail_from, tail, true), name.size()};
+          word_of(name, 0, head, true), word_of(name, tail_from, tail, true)};
 }
 
-// Sorted by length, so that a value is compared only with the names of its own length.
-constexpr KnownName kKnownNames[] = {
-    known_name("info"),         known_name("path"),         known_name("name"),
-    known_name("nodes"),        known_name("files"),        known_name("length"),
-    known_name("pieces"),       known_name("comment"),      known_name("announce"),
-    known_name("encoding"),     known_name("publisher"),    known_name("created by"),
-    known_name("name.utf-8"),   known_name("piece length"), known_name("announce-list"),
-    known_name("creation date")};
+constexpr std::string_view kKnownNameTexts[] = {
+    "info",       "path",         "name",          "nodes",        "files",     "length",
+    "pieces",     "comment",      "announce",      "encoding",     "publisher", "created by",
+    "name.utf-8", "piece length", "announce-list", "creation date"};
 
-// kKnownNames[kFirstOfSize[n]] up to kKnownNames[kFirstOfSize[n + 1]] have n bytes.
-constexpr std::array<std::uint8_t, 15> kFirstOfSize = [] {
-  std::array<std::uint8_t, 15> first{};
-  std::size_t i = 0;
-  for (std::size_t size = 0; size < first.size(); ++size) {
-    while (i < std::size(kKnownNames) && kKnownNames[i].size < size) ++i;
-    first[size] = static_cast<std::uint8_t>(i);
+constexpr auto kKnownNames = [] {
+  std::array<KnownName, std::size(kKnownNameTexts)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = known_name(kKnownNameTexts[i]);
+  return names;
+}();
+
+// No two names share their length and first letter, so those two pick the one name a value
+// can be, if any: kNameOf[size * 32 + letter] is its index in kKnownNames plus one, or 0.
+// Most values are turned away by this one look.
+constexpr std::size_t kLongestName = 13;
+constexpr std::size_t slot_of(std::string_view name) {
+  return name.size() * 32 + static_cast<std::size_t>(name[0] - 'a');
+}
+constexpr bool each_name_has_a_slot_of_its_own() {
+  for (std::size_t i = 0; i < std::size(kKnownNameTexts); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (slot_of(kKnownNameTexts[i]) == slot_of(kKnownNameTexts[j])) return false;
+    }
   }
-  return first;
+  return true;
+}
+static_assert(each_name_has_a_slot_of_its_own());
+
+constexpr auto kNameOf = [] {
+  std::array<std::uint8_t, (kLongestName + 1) * 32> slots{};
+  for (std::size_t i = 0; i < std::size(kKnownNameTexts); ++i)
+    slots[slot_of(kKnownNameTexts[i])] = static_cast<std::uint8_t>(i + 1);
+  return slots;
 }();
 
 inline std::uint64_t load_word(const char* bytes, std::size_t count) {
@@ -278,22 +292,18 @@ inline std::uint64_t load_word(const char* bytes, std::size_t count) {
 }  // namespace
 
 bool TorrentReader::is_known_key(std::string_view v) {
-  // Every value of the torrent passes here: most are turned away by their length or first
-  // letter, the rest take a few word comparisons.
-  if (v.size() < 4 || v.size() > 13) return false;
-  constexpr std::uint32_t kFirstLetters =
-      1u << ('a' - 'a') | 1u << ('c' - 'a') | 1u << ('e' - 'a') | 1u << ('f' - 'a') |
-      1u << ('i' - 'a') | 1u << ('l' - 'a') | 1u << ('n' - 'a') | 1u << ('p' - 'a');
+  // Every value of the torrent passes here: most are turned away by their length and first
+  // letter, the rest take a comparison of a word or two with the one name they could be.
+  if (v.size() < 4 || v.size() > kLongestName) return false;
   const unsigned letter = static_cast<unsigned char>(v[0] | 0x20) - unsigned{'a'};
-  if (letter >= 26 || ((kFirstLetters >> letter) & 1u) == 0) return false;
+  if (letter >= 26) return false;
+  const unsigned slot = kNameOf[v.size() * 32 + letter];
+  if (slot == 0) return false;
+  const KnownName& name = kKnownNames[slot - 1];
   const std::size_t head_size = v.size() < 8 ? v.size() : 8;
   const std::uint64_t head = load_word(v.data(), head_size);
   const std::uint64_t tail = v.size() > 8 ? load_word(v.data() + v.size() - 8, 8) : 0;
-  for (std::size_t i = kFirstOfSize[v.size()]; i < kFirstOfSize[v.size() + 1]; ++i) {
-    const KnownName& name = kKnownNames[i];
-    if ((head | name.head_case) == name.head && (tail | name.tail_case) == name.tail) return true;
-  }
-  return false;
+  return (head | name.head_case) == name.head && (tail | name.tail_case) == name.tail;
 }
 
 // The member decoders' bodies, inlined into the members loop so that the position stays in
