@@ -29,7 +29,9 @@ Description describe_loaded(TorrentReader& reader, int mode) {
     return result;
   }
 
-  const TorrentSummary summary = reader.summarize();
+  // Only the full block shows the servers.
+  const TorrentSummary summary =
+      reader.summarize(mode == 1 ? TorrentReader::Servers::kRead : TorrentReader::Servers::kSkip);
   const std::string time_text = datetime_to_text(summary.creation_time);
   const std::string& publisher =
       summary.publisher.empty() ? cp936(Text::kAnonymous) : summary.publisher;

@@ -60,8 +60,10 @@ class TorrentReader {
   bool decode_list(std::uint64_t& position);
   bool decode_dictionary(std::uint64_t& position);
 
-  // Reads and formats the fields of the decoded key text. Call once, after decode.
-  TorrentSummary summarize();
+  // Reads and formats the fields of the decoded key text. Call once, after decode. With
+  // Servers::kSkip the servers are left empty, unread: the short block does not show them.
+  enum class Servers { kRead, kSkip };
+  TorrentSummary summarize(Servers servers = Servers::kRead);
   // The same summary, always by converting the whole key text first. summarize takes a
   // shorter way where the converter allows it; tests hold the two together.
   TorrentSummary summarize_whole_text();
@@ -86,7 +88,7 @@ class TorrentReader {
  private:
   class OutputScope;
 
-  TorrentSummary summarize_converted(bool holds_gbk);
+  TorrentSummary summarize_converted(bool holds_gbk, Servers servers = Servers::kRead);
   std::uint64_t walk_members(std::uint64_t position);
   bool scan_string(std::uint64_t& position);
   bool scan_integer(std::uint64_t& position);

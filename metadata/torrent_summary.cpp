@@ -424,16 +424,19 @@ std::string files_listing(const KeyTextView& view) {
   return listing;
 }
 
-TorrentSummary summarize_view(const KeyTextView& view) {
+TorrentSummary summarize_view(const KeyTextView& view,
+                              TorrentReader::Servers servers = TorrentReader::Servers::kRead) {
   TorrentSummary summary;
 
-  summary.servers = view.to_text(field(view, "#::announce="));
-  if (text::find(summary.servers, "|") != text::npos)
-    summary.servers = text::remove_all(summary.servers, '|');
-  std::string announce_list = view.to_text(field(view, "#::announce-list="));
-  if (announce_list.size() > kAnnounceListLimit) announce_list.resize(kAnnounceListLimit);
-  summary.servers += announce_list;
-  summary.servers += "\r\n";
+  if (servers == TorrentReader::Servers::kRead) {
+    summary.servers = view.to_text(field(view, "#::announce="));
+    if (text::find(summary.servers, "|") != text::npos)
+      summary.servers = text::remove_all(summary.servers, '|');
+    std::string announce_list = view.to_text(field(view, "#::announce-list="));
+    if (announce_list.size() > kAnnounceListLimit) announce_list.resize(kAnnounceListLimit);
+    summary.servers += announce_list;
+    summary.servers += "\r\n";
+  }
 
   summary.created_by = view.to_text(field(view, "#::created by="));
   summary.creation_time =
@@ -465,22 +468,22 @@ std::string TorrentReader::extract_between(std::string_view source, std::string_
   return {};
 }
 
-TorrentSummary TorrentReader::summarize() {
+TorrentSummary TorrentReader::summarize(Servers servers) {
   // A key text that holds "GBK" anywhere is taken as code page 936 already; any other is
   // UTF-8 and is converted.
   const bool holds_gbk = text::contains(key_text_, "GBK");
   if (!holds_gbk && platform::utf8_to_cp936_is_piecewise(key_text_))
-    return summarize_view(KeyTextView(key_text_, true, &hash_colon_offsets_));
-  return summarize_converted(holds_gbk);
+    return summarize_view(KeyTextView(key_text_, true, &hash_colon_offsets_), servers);
+  return summarize_converted(holds_gbk, servers);
 }
 
 TorrentSummary TorrentReader::summarize_whole_text() {
   return summarize_converted(text::contains(key_text_, "GBK"));
 }
 
-TorrentSummary TorrentReader::summarize_converted(bool holds_gbk) {
+TorrentSummary TorrentReader::summarize_converted(bool holds_gbk, Servers servers) {
   if (!holds_gbk) key_text_ = utf8_to_gbk(key_text_);
-  return summarize_view(KeyTextView(key_text_));
+  return summarize_view(KeyTextView(key_text_), servers);
 }
 
 }  // namespace metadata

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "metadata/torrent_reader.h"
 #include "platform/codepage.h"
@@ -256,6 +257,36 @@ void expect_same_as_whole_text(const std::string& content, const std::string& wh
   EXPECT_EQ(a.name, b.name) << what;
   EXPECT_EQ(a.piece_length_text, b.piece_length_text) << what;
   EXPECT_EQ(a.publisher, b.publisher) << what;
+}
+
+// The short block shows no servers: skipping them leaves every other field as it was, on
+// each way the summary is made (field by field, or from the whole converted text).
+TEST(Summary, SkippingTheServersChangesNoOtherField) {
+  std::vector<std::string> contents = {
+      "d8:announce5:a|b|c13:announce-listll1:xee4:infod6:lengthi5e4:name1:nee",
+      // Code page 936 already, and a text converted whole (it holds the euro sign).
+      "d8:announce3:url8:encoding3:GBK4:infod6:lengthi5e4:name2:\xD6\xD0"
+      "ee",
+      "d8:announce3:url4:name4:\xE2\x82\xAC#7:comment1:xe",
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(MORVALE_TEST_DATA_DIR "/samples"))
+    contents.push_back(testing_support::read_bytes(entry.path().string()));
+  for (const std::string& content : contents) {
+    const std::string what = testing::PrintToString(content.substr(0, 60));
+    TorrentReader brief;
+    brief.set_content(content);
+    brief.decode();
+    const TorrentSummary a = brief.summarize(TorrentReader::Servers::kSkip);
+    const TorrentSummary b = summary_of(content);
+    EXPECT_EQ(a.servers, "") << what;
+    EXPECT_EQ(a.created_by, b.created_by) << what;
+    EXPECT_EQ(a.creation_time, b.creation_time) << what;
+    EXPECT_EQ(a.encoding, b.encoding) << what;
+    EXPECT_EQ(a.files_listing, b.files_listing) << what;
+    EXPECT_EQ(a.name, b.name) << what;
+    EXPECT_EQ(a.piece_length_text, b.piece_length_text) << what;
+    EXPECT_EQ(a.publisher, b.publisher) << what;
+  }
 }
 
 TEST(Summary, FieldByFieldConversionEqualsWholeTextConversion) {

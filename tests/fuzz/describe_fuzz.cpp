@@ -1,6 +1,7 @@
 // Fuzz target: any bytes at all, taken as the content of a torrent file, must decode,
 // summarize and describe without a crash, within bounded memory, and the summary taken
-// field by field must equal the summary of the whole converted key text.
+// field by field must equal the summary of the whole converted key text (and, without the
+// servers, the short block's summary).
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         a.creation_time == b.creation_time && a.encoding == b.encoding &&
         a.files_listing == b.files_listing && a.name == b.name &&
         a.piece_length_text == b.piece_length_text && a.publisher == b.publisher);
+  // The short block's summary leaves the servers out and every other field as it is.
+  metadata::TorrentReader brief;
+  brief.set_content(content);
+  brief.decode();
+  const metadata::TorrentSummary c = brief.summarize(metadata::TorrentReader::Servers::kSkip);
+  check(c.servers.empty() && c.created_by == a.created_by && c.creation_time == a.creation_time &&
+        c.encoding == a.encoding && c.files_listing == a.files_listing && c.name == a.name &&
+        c.piece_length_text == a.piece_length_text && c.publisher == a.publisher);
 
   for (int mode : {0, 1}) {
     const metadata::Description d = metadata::describe_content(content, mode);
