@@ -82,6 +82,8 @@ class KeyTextView {
 
   std::string_view text() const { return text_; }
   bool convert_pieces() const { return convert_pieces_; }
+  // How many "#::" start a character in the view.
+  std::size_t marker_count() const { return static_cast<std::size_t>(markers_end_ - markers_); }
   // Calls `visit` with the offset of every "#::" that starts a character, in order.
   template <class Visit>
   void for_each_marker(Visit visit) const {
@@ -376,8 +378,12 @@ std::string files_listing(const KeyTextView& view) {
       section_begin == text::npos ? text::npos : view.find("#::name", section_begin + 10);
   if (section_end == text::npos) return "#::length=";
   const KeyTextView section(view, section_begin, section_end);
+  // Each length and each path has a marker of its own, and a file has one of each: room
+  // for them is taken at once rather than grown step by step.
   std::vector<std::string_view> lengths;
   std::vector<std::string_view> paths;
+  lengths.reserve(section.marker_count() / 2 + 1);
+  paths.reserve(section.marker_count() / 2 + 1);
   lengths_and_paths(section, lengths, paths);
   if (lengths.empty() || paths.empty()) return section.to_text(section.text());
 
