@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -523,31 +524,30 @@ std::string describe(BoxIcon icon) {
 
 namespace {
 
-// A system icon drawn here as a static control draws it: at `width` x `height` over the
-// background colour (0x00RRGGBB).
-art::Image draw_icon(LPCWSTR which, int width, int height, std::uint32_t background) {
+// Paints `width` x `height` pixels with `paint` into a 32-bit bitmap compatible with
+// `reference` (nullptr: the screen) and returns them, every pixel opaque; empty if the bitmap
+// could not be made.
+art::Image paint_image(HDC reference, int width, int height,
+                       const std::function<void(HDC)>& paint) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biHeight = -height;  // rows from the top
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  HDC memory = ::CreateCompatibleDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(reference);
   void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = ::CreateDIBSection(reference ? reference : memory, &info, DIB_RGB_COLORS,
+                                      &bits, nullptr, 0);
   art::Image image;
   if (bitmap && bits) {
     HGDIOBJ old = ::SelectObject(memory, bitmap);
-    HBRUSH brush = ::CreateSolidBrush(
-        RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
-    const RECT all{0, 0, width, height};
-    ::FillRect(memory, &all, brush);
-    ::DeleteObject(brush);
-    ::DrawIconEx(memory, 0, 0, ::LoadIconW(nullptr, which), width, height, 0, nullptr, DI_NORMAL);
+    paint(memory);
     ::GdiFlush();
     image = art::Image(width, height);
     const auto* source = static_cast<const std::uint32_t*>(bits);
+    // The bitmap's fourth byte is not alpha: every pixel is opaque.
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
       image.pixels[i] = 0xFF000000u | (source[i] & 0x00FFFFFFu);
     ::SelectObject(memory, old);
@@ -555,6 +555,19 @@ art::Image draw_icon(LPCWSTR which, int width, int height, std::uint32_t backgro
   }
   ::DeleteDC(memory);
   return image;
+}
+
+// A system icon drawn here as a static control draws it: at `width` x `height` over the
+// background colour (0x00RRGGBB).
+art::Image draw_icon(LPCWSTR which, int width, int height, std::uint32_t background) {
+  return paint_image(nullptr, width, height, [&](HDC memory) {
+    HBRUSH brush = ::CreateSolidBrush(
+        RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
+    const RECT all{0, 0, width, height};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+    ::DrawIconEx(memory, 0, 0, ::LoadIconW(nullptr, which), width, height, 0, nullptr, DI_NORMAL);
+  });
 }
 
 // The mean difference per colour channel of two pictures of the same size.
@@ -867,31 +880,10 @@ art::Image capture(HWND window) {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return {};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  art::Image image;
-  if (bitmap && bits) {
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
+  art::Image image = paint_image(screen, width, height, [&](HDC memory) {
     ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    ::GdiFlush();
-    image = art::Image(width, height);
-    const auto* source = static_cast<const std::uint32_t*>(bits);
-    // The screen has no alpha: every pixel is opaque.
-    for (std::size_t i = 0; i < image.pixels.size(); ++i)
-      image.pixels[i] = 0xFF000000u | (source[i] & 0x00FFFFFFu);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-  }
-  ::DeleteDC(memory);
+  });
   ::ReleaseDC(nullptr, screen);
   return image;
 }
