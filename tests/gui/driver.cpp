@@ -141,17 +141,21 @@ std::wstring dialog_folder(HWND dialog) {
   return path;
 }
 
-// Replaces the text of an edit box by typing it. The box gets the focus through a real
-// click, its old text is selected so that typing replaces it, and when the keys did not
-// arrive (no keyboard focus to be had) the text is set directly.
+// Replaces the text of a one-line edit box by typing it. The box gets the focus through a real
+// click; its old text is then selected with the keys Home and Shift+End, which arrive after
+// the click (a message such as EM_SETSEL would overtake the queued click, whose press then
+// puts the caret back at the end), so that typing replaces it. When the keys did not arrive
+// (no keyboard focus to be had) the text is set directly.
 bool enter_text(HWND box, std::wstring_view value) {
   click(box);
   wait_until([&] { return focus_in_thread_of(box) == box; }, std::chrono::milliseconds(5000));
-  send(box, EM_SETSEL, 0, -1);
+  keys({VK_HOME});
+  keys({VK_SHIFT, VK_END});
   type(value);
   if (wait_until([&] { return text_of(box) == value; }, std::chrono::milliseconds(5000)))
     return true;
-  std::fprintf(stderr, "typing did not reach the box; setting its text\n");
+  std::fprintf(stderr, "typing did not reach the box (it holds \"%s\"); setting its text\n",
+               utf8(text_of(box)).c_str());
   const std::wstring copy(value);
   send(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
   return text_of(box) == value;
