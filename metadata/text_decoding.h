@@ -1,0 +1,33 @@
+// Decoding a torrent's legacy texts to Unicode. Torrents carry names, paths and comments as
+// bytes in whatever code page their creator used; the "encoding" field that some carry is
+// often wrong, so it is only a hint. The texts of one torrent are decoded together, with one
+// choice for all of them, and the raw bytes are never rewritten.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace metadata {
+
+// The decoding chosen for a torrent's texts. `name` is what `text_encoding` shows:
+//   "UTF-8"          every text is valid UTF-8
+//   "GB18030", "Big5", "Shift_JIS", "EUC-KR", "windows-1251", "windows-1252"
+//                    detected over all the texts together
+//   "GB18030 (fallback)"  not valid UTF-8 and the detector gave no usable answer
+// (A torrent whose name and paths come from ".utf-8" keys shows "UTF-8 (.utf-8 keys)"; that
+// choice is made by the caller, which then decodes the remaining texts with this one.)
+struct TextDecoding {
+  std::string name;
+};
+
+// Chooses the decoding for all of a torrent's texts (name, paths, comment, publisher, ...),
+// with the torrent's "encoding" field as a hint only.
+TextDecoding choose_text_decoding(const std::vector<std::string_view>& texts,
+                                  std::string_view encoding_hint);
+
+// The bytes as UTF-8 under the chosen decoding; a byte sequence that the decoding cannot read
+// becomes U+FFFD, and nothing is ever dropped silently.
+std::string decode_text(std::string_view bytes, const TextDecoding& decoding);
+
+}  // namespace metadata
