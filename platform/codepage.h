@@ -23,6 +23,9 @@ std::wstring cp936_to_wide(std::string_view cp936);
 std::string wide_to_cp936(std::wstring_view wide);
 // Wide text to the bytes of any code page, for consoles.
 std::string wide_to_code_page(std::wstring_view wide, unsigned code_page);
+// utf8_to_cp936 done by one call of the system's converter over the whole text, as
+// utf8_to_cp936 must give it (it takes a shorter way where the result is the same).
+std::string utf8_to_cp936_by_system(std::string_view utf8);
 #endif
 
 }  // namespace platform
