@@ -10,6 +10,7 @@
 
 #include "metadata/describe.h"
 #include "metadata/torrent_reader.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   whole.decode();
   // Every entry takes at least two bytes of content and adds at most two bytes of its own.
   check(fast.key_text().size() <= 2 * content.size() + 16);
+#ifdef _WIN32
+  // The key text converts exactly as one call of the system's converter converts it.
+  check(platform::utf8_to_cp936(fast.key_text()) ==
+        platform::utf8_to_cp936_by_system(fast.key_text()));
+#endif
   const metadata::TorrentSummary a = fast.summarize();
   const metadata::TorrentSummary b = whole.summarize_whole_text();
   check(a.servers == b.servers && a.created_by == b.created_by &&
