@@ -49,10 +49,12 @@ std::size_t read_in_pieces(std::string_view path, std::int64_t piece_size, GiveR
     filled = file.read(bytes, static_cast<std::size_t>(length));
   } else {
     // One round more than whole pieces: when the length is a multiple of the piece size
-    // the last round reads nothing, but it still dispatches.
+    // the last round reads nothing, but it still dispatches. Torrents are read many in a
+    // row (a content search, a report), thousands of pieces a second: the window system is
+    // asked every few milliseconds, which is as soon as a person can tell.
     const std::int64_t rounds = length / piece_size + 1;
     for (std::int64_t round = 0; round < rounds; ++round) {
-      platform::dispatch_pending_messages();
+      platform::dispatch_pending_messages_in_long_loop();
       const auto want = static_cast<std::size_t>(
           std::min<std::int64_t>(piece_size, length - static_cast<std::int64_t>(filled)));
       if (want == 0) continue;
@@ -60,7 +62,7 @@ std::size_t read_in_pieces(std::string_view path, std::int64_t piece_size, GiveR
       filled += got;
       if (got < want) {
         // The file shrank while it was read: keep what is there, still dispatching.
-        for (++round; round < rounds; ++round) platform::dispatch_pending_messages();
+        for (++round; round < rounds; ++round) platform::dispatch_pending_messages_in_long_loop();
         break;
       }
     }
@@ -138,7 +140,7 @@ char TorrentReader::char_at(std::uint64_t position) const {
 
 int TorrentReader::decode() {
   if (content_size_ == 0) return -1;
-  platform::dispatch_pending_messages();
+  platform::dispatch_pending_messages_in_long_loop();
   if (content_room_.bytes[0] == 'd') {
     std::uint64_t position = 2;
     decode_dictionary(position);

@@ -10,10 +10,10 @@ namespace platform {
 // this only runs the hook below.
 void dispatch_pending_messages();
 
-// The same for loops that would dispatch hundreds of thousands of times a second (the
-// link decoder after every four characters): the window system is asked at most every few
-// milliseconds, since asking costs as much as the work between two calls, and more under
-// Wine. Counted and hooked like every dispatch.
+// The same for loops that dispatch thousands of times a second or more (the link decoder
+// after every four characters, torrents read piece by piece one after another): the window
+// system is asked at most every few milliseconds, since asking costs as much as the work
+// between two calls, and more under Wine. Counted and hooked like every dispatch.
 void dispatch_pending_messages_in_long_loop();
 
 // How many times dispatch_pending_messages has run in this process.
