@@ -21,7 +21,13 @@ runs=${2:-10}
 cd "$root"
 
 cmake --preset windows > /dev/null
-cmake --build --preset windows --target morvalebt-cli read-files > /dev/null
+cmake --build --preset windows --target morvalebt-cli > /dev/null
+# read-files is built for Windows with the same cross compiler, where the build has no
+# target for it.
+readf=$root/build/windows/bin/read-files.exe
+if ! cmake --build --preset windows --target read-files > /dev/null 2>&1; then
+    x86_64-w64-mingw32-g++-posix -O2 -static -o "$readf" bench/read_files.cpp
+fi
 make --no-print-directory wine-prefix
 python3 bench/gen_collection.py build/bench/collection > /dev/null
 
@@ -29,7 +35,6 @@ export WINEPREFIX=$root/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 export HOME=$WINEPREFIX/home
 mkdir -p "$HOME"
 cli=${WINE_DESCRIBE_CLI:-$root/build/windows/bin/morvalebt-cli.exe}
-readf=$root/build/windows/bin/read-files.exe
 tmp=$(mktemp -d)
 # A wineserver that stays up between the runs (it ends itself half a minute after the last).
 wineserver -p30 2> /dev/null || true
