@@ -10,7 +10,9 @@
 # one warm wineserver (so Wine's start-up is not counted twice):
 #   search WORD <COUNT paths>   vs   read-files <COUNT paths>   (goal: at most 3x)
 #   describe --mode 0 --raw <COUNT paths>
-# and prints the medians, the fastest runs and the ratios. WINE_DESCRIBE_CLI times another
+# with hyperfine, then the search and the read once more, one after the other RUNS times,
+# and prints the medians, the fastest runs and the ratios (the goal is judged on the ratios
+# of the pairs, which a machine whose load drifts skews least). WINE_DESCRIBE_CLI times another
 # build of morvalebt-cli.exe instead (an older one, to compare).
 set -euo pipefail
 
@@ -56,16 +58,30 @@ fi
 hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$tmp/h.json" \
     "wine $cli search $word $paths" "wine $readf $paths" \
     "wine $cli describe --mode 0 --raw $paths" > /dev/null
-python3 - "$tmp/h.json" "$count" <<'PY'
-import json, sys
+# On a shared machine the load drifts between hyperfine's batches: the search and the read
+# are also timed in turn, and the ratio of each pair is kept.
+python3 - "$runs" "$cli" "$readf" "$word" $paths > "$tmp/pairs.txt" <<'PY'
+import subprocess, sys, time
+runs, cli, readf, word, paths = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
+def once(cmd):
+    t = time.perf_counter()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - t
+for _ in range(runs):
+    print(once(["wine", cli, "search", word] + paths) / once(["wine", readf] + paths))
+PY
+python3 - "$tmp/h.json" "$count" "$tmp/pairs.txt" <<'PY'
+import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
 count = int(sys.argv[2])
+pairs = [float(line) for line in open(sys.argv[3])]
 search, read, describe = results
 def ms(v): return f"{v * 1000:.0f} ms"
 print(f"{'under Wine, ' + str(count) + ' torrents':<34} {'median':>8} {'fastest':>8}  ratio to read-files (median, fastest)")
 for label, r in (("search WORD", search), ("describe --mode 0 --raw", describe), ("read-files", read)):
     ratio = f"{r['median'] / read['median']:.2f}x, {r['min'] / read['min']:.2f}x"
     print(f"{label:<34} {ms(r['median']):>8} {ms(r['min']):>8}  {ratio}")
-goal = search["median"] / read["median"]
-print(f"search vs read-files: {goal:.2f}x (goal: at most 3x) {'ok' if goal <= 3 else 'MISSED'}")
+paired = statistics.median(pairs)
+print(f"search vs read-files, timed in turn: median of {len(pairs)} ratios {paired:.2f}x "
+      f"(goal: at most 3x) {'ok' if paired <= 3 else 'MISSED'}")
 PY
