@@ -151,7 +151,8 @@ class StandaloneForms {
     for (std::size_t i = 0; i < bytes.size();) {
       const auto b = static_cast<unsigned char>(bytes[i]);
       if (lead_[b] && i + 1 < bytes.size()) {
-        forms.push_back(static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1])));
+        forms.push_back(
+            static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1])));
         i += 2;
       } else {
         forms.push_back(static_cast<std::uint16_t>(0x100 | b));
@@ -177,8 +178,8 @@ class StandaloneForms {
 
   static std::string convert(std::wstring_view units) {
     const int in = static_cast<int>(units.size());
-    const int n = ::WideCharToMultiByte(936, kJoinMarks, units.data(), in, nullptr, 0, nullptr,
-                                        nullptr);
+    const int n =
+        ::WideCharToMultiByte(936, kJoinMarks, units.data(), in, nullptr, 0, nullptr, nullptr);
     std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
     if (n > 0)
       ::WideCharToMultiByte(936, kJoinMarks, units.data(), in, out.data(), n, nullptr, nullptr);

@@ -152,8 +152,8 @@ void expect_as_system(const std::string& utf8, const std::string& what) {
   if (ours == system) return;
   std::size_t at = 0;
   while (at < ours.size() && at < system.size() && ours[at] == system[at]) ++at;
-  ADD_FAILURE() << what << ": differs from the system's converter at output byte " << at
-                << " of " << system.size() << " (ours " << ours.size() << ")";
+  ADD_FAILURE() << what << ": differs from the system's converter at output byte " << at << " of "
+                << system.size() << " (ours " << ours.size() << ")";
 }
 
 // Characters that join a character before them, or that the joining rules know.
@@ -203,12 +203,36 @@ TEST(Utf8ToCp936, GivesWhatTheSystemGivesForEveryDoubleByteCharacter) {
 }
 
 TEST(Utf8ToCp936, GivesWhatTheSystemGivesForTextThatIsNotUtf8) {
-  const std::string_view pieces[] = {
-      "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xDF", "\xE0\x80\x80", "\xE0\xA0",
-      "\xE4\xB8", "\xED\xA0\x80", "\xED\xBF\xBF", "\xEF\xBF\xBE", "\xF0\x8F\xBF\xBF",
-      "\xF0\x9F\x98\x80", "\xF0\x9F\x98", "\xF4\x90\x80\x80", "\xF5", "\xF8\x88\x80\x80\x80",
-      "\xFE", "\xFF", "\xED\xA0\xBD\xED\xB8\x80", "a", "#::", "\r\n", "\xCC\x81", "\xE3\x82\x99",
-      "\xE4\xB8\xAD", "\xEF\xBF\xBD", "\xC3\xBC", std::string_view("\0", 1)};
+  const std::string_view pieces[] = {"\x80",
+                                     "\xBF",
+                                     "\xC0\xAF",
+                                     "\xC1\xBF",
+                                     "\xC2",
+                                     "\xDF",
+                                     "\xE0\x80\x80",
+                                     "\xE0\xA0",
+                                     "\xE4\xB8",
+                                     "\xED\xA0\x80",
+                                     "\xED\xBF\xBF",
+                                     "\xEF\xBF\xBE",
+                                     "\xF0\x8F\xBF\xBF",
+                                     "\xF0\x9F\x98\x80",
+                                     "\xF0\x9F\x98",
+                                     "\xF4\x90\x80\x80",
+                                     "\xF5",
+                                     "\xF8\x88\x80\x80\x80",
+                                     "\xFE",
+                                     "\xFF",
+                                     "\xED\xA0\xBD\xED\xB8\x80",
+                                     "a",
+                                     "#::",
+                                     "\r\n",
+                                     "\xCC\x81",
+                                     "\xE3\x82\x99",
+                                     "\xE4\xB8\xAD",
+                                     "\xEF\xBF\xBD",
+                                     "\xC3\xBC",
+                                     std::string_view("\0", 1)};
   // Every piece after every piece, then texts of random bytes and random pieces, as hash
   // bytes and damaged names give them.
   std::string pairs;
