@@ -114,6 +114,20 @@ BENCH_WINDOW_WORD=$word
 export MORVALE_GUI_PROGRAM MORVALE_GUI_DRIVE BENCH_WINDOW_DIR BENCH_WINDOW_CLI \
   BENCH_WINDOW_READ BENCH_WINDOW_WORD
 
+# The Wine server of the prefix, started now so that the driver can count its processor
+# time beside Xvfb's: the process whose working folder is the prefix's server folder,
+# named after the prefix's device and inode.
+wineserver -p
+server_dir=server-$(printf '%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
+server_pid=
+for proc in /proc/[0-9]*; do
+  case "$(cat "$proc/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
+  case "$(readlink "$proc/cwd" 2>/dev/null)" in */"$server_dir") server_pid=${proc#/proc/} ;; esac
+done
+BENCH_WINDOW_HELPERS="${server_pid:+wineserver:$server_pid} Xvfb:$xvfb_pid"
+BENCH_WINDOW_CLK_TCK=$(getconf CLK_TCK)
+export BENCH_WINDOW_HELPERS BENCH_WINDOW_CLK_TCK
+
 echo "warming the page cache ..." >&2
 find "$coll/t" -name '*.torrent' -exec cat {} + > /dev/null
 

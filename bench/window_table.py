@@ -89,15 +89,26 @@ def status(measured, goal):
 w = max(len(f[0]) for f in figures)
 print()
 print(f"The window under Wine, {rows:,} rows (window answers: the longest wait for an answer "
-      f"to a message sent every 100 ms; goal <= {ANSWER_GOAL_MS} ms)")
+      f"to a message sent every 100 ms, goal <= {ANSWER_GOAL_MS} ms; busy: processor time of "
+      f"the window's thread, the Wine server and Xvfb meanwhile)")
 print(f"{'figure':<{w}}  {'measured':>9}  {'goal':>10}  {'':6}  {'window answers':>14}  "
-      f"{'':6}  reference (command line under Wine)")
+      f"{'':6}  {'busy':>7}  reference (command line under Wine)")
+
+
+def busy(base):
+    """Processor seconds of the window's thread, the Wine server and Xvfb in a stretch."""
+    parts = [num(f"{base}_{p}") for p in ("cpu_s", "wineserver_cpu_s", "Xvfb_cpu_s")]
+    return None if parts[0] is None else sum(p for p in parts if p is not None)
+
+
 for label, measured, goal, goal_text, reference, answer_keys in figures:
     answer = worst(*(num(k) for k in answer_keys)) if answer_keys else None
     answer_status = "" if not answer_keys else (
         "n/a" if answer is None else "ok" if answer <= ANSWER_GOAL_MS else "MISSED")
+    cpu = busy(answer_keys[0][:-len("_answer_ms")]) if answer_keys else None
     print(f"{label:<{w}}  {secs(measured):>9}  {goal_text:>10}  {status(measured, goal):6}  "
-          f"{ms(answer) if answer_keys else '':>14}  {answer_status:6}  {reference}")
+          f"{ms(answer) if answer_keys else '':>14}  {answer_status:6}  "
+          f"{secs(cpu) if answer_keys else '':>7}  {reference}")
 
 cli500, desc500 = num("cli500_search_s"), num("cli500_describe_s")
 if cli500 is not None or read500 is not None:
@@ -135,10 +146,16 @@ for label, got, want in checks:
     if got is not None:
         print(f"  {label}: {got}" + ("" if want is None or got == want else
                                       f"  <-- expected {want}"))
-cpu = [(k[:-6], num(k)) for k in values if k.endswith("_cpu_s")]
-if cpu:
-    print("  processor time of the window's thread: " +
-          ", ".join(f"{k} {v:.1f} s" for k, v in cpu))
+stretches = [k[:-len("_answer_ms")] for k in values if k.endswith("_answer_ms")]
+if stretches:
+    print("  processor time (last run of each; the window's thread, the Wine server, Xvfb) "
+          "against the wall time:")
+    for base in stretches:
+        parts = [f"window {num(base + '_cpu_s'):.1f} s"]
+        for name in ("wineserver", "Xvfb"):
+            if num(f"{base}_{name}_cpu_s") is not None:
+                parts.append(f"{name} {num(f'{base}_{name}_cpu_s'):.1f} s")
+        print(f"    {base}: {', '.join(parts)}; wall {secs(num(base + '_s'))}")
 if text("cli_call_s") is not None:
     print(f"  command line references: describe in {text('cli_describe_calls')} calls, search "
           f"in {text('cli_search_calls')} calls (a Windows command line holds about 1,600 "

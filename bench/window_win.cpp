@@ -231,8 +231,46 @@ double cpu_seconds(HANDLE thread) {
   return (value(kernel) + value(user)) / 1e7;
 }
 
+// The Linux processes that work for the window, from BENCH_WINDOW_HELPERS ("wineserver:PID
+// Xvfb:PID"): their processor seconds so far, read from /proc (drive Z: is the root).
+struct Helper {
+  std::string name;
+  std::wstring stat;  // Z:\proc\PID\stat
+};
+
+std::vector<Helper> helpers() {
+  std::vector<Helper> found;
+  std::istringstream list(gui::utf8(environment(L"BENCH_WINDOW_HELPERS")));
+  for (std::string item; list >> item;) {
+    const auto colon = item.find(':');
+    if (colon == std::string::npos) continue;
+    found.push_back(
+        {item.substr(0, colon), L"Z:\\proc\\" + gui::wide(item.substr(colon + 1)) + L"\\stat"});
+  }
+  return found;
+}
+
+double helper_cpu_seconds(const Helper& helper) {
+  // The fields after the command's closing parenthesis: utime and stime are the 12th and
+  // 13th, in clock ticks.
+  const std::string stat = read_bytes(helper.stat);
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  double ticks = 0;
+  for (int n = 1; n <= 13 && fields >> field; ++n)
+    if (n >= 12) ticks += std::strtod(field.c_str(), nullptr);
+  static const double per_second = [] {
+    const double told = std::wcstod(environment(L"BENCH_WINDOW_CLK_TCK").c_str(), nullptr);
+    return told > 0 ? told : 100.0;
+  }();
+  return ticks / per_second;
+}
+
 // One timed stretch: wall time, the probe's longest wait and the window thread's processor
-// time, written as KEY_s, KEY_answer_ms and KEY_cpu_s.
+// time, written as KEY_s, KEY_answer_ms and KEY_cpu_s; and the processor time of each
+// helper process as KEY_NAME_cpu_s.
 class Stretch {
  public:
   Stretch(Results& results, std::string key, DWORD pid, HANDLE ui_thread,
@@ -242,7 +280,9 @@ class Stretch {
         ui_thread_(ui_thread),
         probe_(pid),
         cpu_(cpu_seconds(ui_thread)),
-        start_(start) {}
+        start_(start) {
+    for (const Helper& helper : helpers_) helper_cpu_.push_back(helper_cpu_seconds(helper));
+  }
   Clock::time_point start() const { return start_; }
   // For a thread known only later (the start-up's): its time since it began counts.
   void set_thread(HANDLE ui_thread) { ui_thread_ = ui_thread; }
@@ -253,6 +293,9 @@ class Stretch {
     results_.put(key_ + "_s", taken);
     results_.put(key_ + "_answer_ms", probe_.longest_ms());
     results_.put(key_ + "_cpu_s", cpu_seconds(ui_thread_) - cpu_);
+    for (std::size_t n = 0; n < helpers_.size(); ++n)
+      results_.put(key_ + "_" + helpers_[n].name + "_cpu_s",
+                   helper_cpu_seconds(helpers_[n]) - helper_cpu_[n]);
     return taken;
   }
   bool pointer_changed() const { return probe_.pointer_changed(); }
@@ -264,6 +307,8 @@ class Stretch {
   Probe probe_;
   double cpu_;
   Clock::time_point start_;
+  std::vector<Helper> helpers_ = helpers();
+  std::vector<double> helper_cpu_;
 };
 
 // A command line program run to its end with its output in a file; seconds, or -1.
