@@ -130,7 +130,8 @@ if startup_runs:
 for key, label in (("close_x", '"x"'), ("close_altf4", "Alt+F4"),
                    ("close_after_search", '"x" after the disk search')):
     if text(key + "_s") is not None:
-        print(f"  closing by {label}: {secs(num(key + '_s'))}, list file written: "
+        print(f"  closing by {label}: {secs(num(key + '_s'))}, the new list file in place "
+              f"after {secs(num(key + '_list_written_s'))}, list file written: "
               f"{text(key + '_saved')}, the pointer changed its shape meanwhile: "
               f"{text(key + '_pointer_changed')}")
 checks = [

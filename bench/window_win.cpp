@@ -158,10 +158,7 @@ HWND window_of_class(DWORD pid, const wchar_t* class_name) {
 }
 
 // Sends MainWindow WM_NULL every 100 ms from a thread of its own and keeps the longest time
-// an answer took; once the window is gone (the process ends) it stops asking. It also
-// notes whether the pointer changed its shape meanwhile: under Wine a cursor's handle is
-// the process's own, so which shape it took cannot be told from here, only that the one
-// shown at the start gave way to another (a wait cursor over the close label does that).
+// an answer took; once the window is gone (the process ends) it stops asking.
 class Probe {
  public:
   explicit Probe(DWORD pid) : pid_(pid) {
@@ -177,22 +174,12 @@ class Probe {
   }
   double longest_ms() const { return longest_ms_; }
   int answers() const { return answers_; }
-  bool pointer_changed() const { return pointer_changed_; }
 
  private:
   void run() {
     HWND main = nullptr;
-    HCURSOR first = nullptr;
     auto next = Clock::now();
     while (!stopping_) {
-      CURSORINFO cursor{};
-      cursor.cbSize = sizeof cursor;
-      if (::GetCursorInfo(&cursor)) {
-        if (!first)
-          first = cursor.hCursor;
-        else if (cursor.hCursor != first)
-          pointer_changed_ = true;
-      }
       if (!main) main = main_window_of(pid_);
       if (main && ::IsWindow(main)) {
         const auto sent = Clock::now();
@@ -218,8 +205,14 @@ class Probe {
   std::atomic<bool> stopping_{false};
   std::atomic<double> longest_ms_{0};
   std::atomic<int> answers_{0};
-  std::atomic<bool> pointer_changed_{false};
 };
+
+// The pointer's shape as the thread under it last set it.
+HCURSOR current_pointer() {
+  CURSORINFO cursor{};
+  cursor.cbSize = sizeof cursor;
+  return ::GetCursorInfo(&cursor) ? cursor.hCursor : nullptr;
+}
 
 // Processor seconds the thread has used (user and kernel).
 double cpu_seconds(HANDLE thread) {
@@ -298,7 +291,6 @@ class Stretch {
                    helper_cpu_seconds(helpers_[n]) - helper_cpu_[n]);
     return taken;
   }
-  bool pointer_changed() const { return probe_.pointer_changed(); }
 
  private:
   Results& results_;
@@ -592,18 +584,39 @@ class Bench {
       gui::left_button(true);
       ::Sleep(100);
     }
+    const HCURSOR pointer = current_pointer();
     Stretch stretch(results_, key, program_->pid(), ui_thread_);
     if (by_keys)
       gui::keys({VK_MENU, VK_F4});
     else
       gui::left_button(false);
-    const DWORD code = program_->wait_exit(kLongWait);
+    // Watched meanwhile: when the new list file took its place, which splits the close into
+    // the save and the rest; and whether the pointer changed its shape before that, while the
+    // window showed. Under Wine a cursor's handle is its process's own, so which shape it
+    // took cannot be told from here, only that the one shown before gave way to another (as
+    // a wait cursor makes it).
+    DWORD code = STILL_ACTIVE;
+    Clock::time_point saved_at{};
+    bool pointer_changed = false;
+    const auto deadline = Clock::now() + kLongWait;
+    while (code == STILL_ACTIVE && Clock::now() < deadline) {
+      if (saved_at == Clock::time_point{} && ::IsWindowVisible(main_)) {
+        const HCURSOR now = current_pointer();
+        if (now != pointer && ::IsWindowVisible(main_)) pointer_changed = true;
+      }
+      code = program_->wait_exit(kPoll);
+      const FILETIME now = list_file_time();
+      if (saved_at == Clock::time_point{} && ::CompareFileTime(&now, &before) > 0)
+        saved_at = Clock::now();
+    }
     if (code == STILL_ACTIVE) return fail("the program did not end");
     stretch.finish();
+    if (saved_at != Clock::time_point{})
+      results_.put(key + "_list_written_s", seconds_between(stretch.start(), saved_at));
     const FILETIME after = list_file_time();
     const bool saved = ::CompareFileTime(&after, &before) > 0;
     results_.put(key + "_saved", saved ? "yes" : "no");
-    results_.put(key + "_pointer_changed", stretch.pointer_changed() ? "yes" : "no");
+    results_.put(key + "_pointer_changed", pointer_changed ? "yes" : "no");
     stop_program();
     return true;
   }
