@@ -668,8 +668,11 @@ class Bench {
   }
 
   // The content search for the planted word over the listed rows. The search ends without
-  // a sign on the screen, so its end is when the window's thread stops working (its
-  // processor time stands still for a second) once the hits are all there.
+  // a sign on the screen, so its end is read from the window's thread: its processor time
+  // rises all along while it works (by 20 ms or more in any half second, even when the
+  // machine is busy) and hardly at all when it waits for messages. The end is the last rise
+  // of a working stretch, once the thread has idled for a second and a half with the hits
+  // all there.
   bool content_search() {
     std::printf("content search for %ls\n", word_.c_str());
     HWND box = control(id::kSearchBox);
@@ -681,21 +684,36 @@ class Bench {
     gui::left_button(false);
     const int expected = static_cast<int>(hits_.size());
     std::deque<std::pair<Clock::time_point, double>> samples;
-    Clock::time_point last_busy = Clock::now();
+    Clock::time_point last_rise = Clock::now();
+    Clock::time_point last_working = last_rise;
+    Clock::time_point end = last_rise;
+    Clock::time_point notice_at{};
     const bool ended = wait_for(
         [&] {
           const auto now = Clock::now();
-          samples.emplace_back(now, cpu_seconds(ui_thread_));
-          while (samples.size() > 1 && now - samples.front().first > milliseconds(250))
+          const double cpu = cpu_seconds(ui_thread_);
+          if (!samples.empty() && cpu > samples.back().second) last_rise = now;
+          samples.emplace_back(now, cpu);
+          while (samples.size() > 1 && now - samples.front().first > milliseconds(500))
             samples.pop_front();
-          if (samples.back().second - samples.front().second >= 0.02) last_busy = now;
-          const auto still = now - last_busy;
+          if (samples.back().second - samples.front().second >= 0.02) {
+            last_working = now;
+            end = last_rise;
+          }
+          // Without hits the search ends with a notice, which marks its end exactly.
+          if (notice_at == Clock::time_point{} && !gui::dialogs(program_->pid()).empty())
+            notice_at = now;
+          const auto idle = now - last_working;
           const int count = static_cast<int>(gui::send_value(results, LB_GETCOUNT));
-          return still >= seconds(1) && (count == expected || still >= seconds(5));
+          return idle >= milliseconds(1500) && (count == expected || idle >= seconds(5));
         },
         kLongWait);
     if (!ended) return fail("the content search did not end");
-    stretch.finish(last_busy);
+    stretch.finish(end);
+    if (notice_at != Clock::time_point{}) {
+      results_.put("content_notice_s", seconds_between(stretch.start(), notice_at));
+      for (HWND notice : gui::dialogs(program_->pid())) gui::answer(notice, IDOK);
+    }
     std::set<std::wstring> lines;
     for (const auto& line : gui::list_box_lines(results)) lines.insert(line);
     results_.put("content_hits", std::to_string(lines.size()));
