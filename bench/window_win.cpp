@@ -3,8 +3,8 @@
 // search of a drive holding the 10,000 torrents, the content search for a planted word, the
 // report (building and filling ReportWindow, apart), and a 10 MB link pasted and decoded.
 // Meanwhile a probe thread sends MainWindow a message every 100 ms and keeps the longest
-// time it took to answer. The references run here too: the command line over the same
-// files, GNU-free `find` of the same drive, and a plain read of the files.
+// time it took to answer. The references run here too: the command line's describe,
+// search and find over the same files and drive, and a plain read of the files.
 //
 //   window_bench PHASES      (PHASES: a comma list of fixture, startup, close, disksearch,
 //                             content, report, paste, cli, describe500)
@@ -17,6 +17,8 @@
 //                          torrentdat.db; results.txt and the program's folder go there
 //   BENCH_WINDOW_CLI       morvalebt-cli.exe         BENCH_WINDOW_READ  read-files.exe
 //   BENCH_WINDOW_WORD      the planted word
+//   BENCH_WINDOW_HELPERS   "wineserver:PID Xvfb:PID", whose processor time is counted too
+//   BENCH_WINDOW_CLK_TCK   the clock ticks per second of their /proc figures
 //
 // Each figure goes to results.txt as "key value" as soon as it is measured, so that a run
 // cut short still reports what it measured. Every wait has a deadline.
