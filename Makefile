@@ -10,6 +10,7 @@ TEST_PACKAGES := cmake g++ make googletest g++-mingw-w64-x86-64-posix wine wine6
   xdotool imagemagick x11-utils fonts-wqy-microhei
 BENCH_PACKAGES := cmake g++ make googletest python3 python3-libtorrent hyperfine time
 FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest
+BENCH_WINDOW_PACKAGES := $(TEST_PACKAGES) python3 coreutils util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -24,7 +25,7 @@ define install_missing
 endef
 
 .PHONY: all run test test-native test-sanitize test-windows bench fuzz format clean \
-        deps-test deps-bench deps-fuzz native windows wine-prefix
+        bench-window deps-test deps-bench deps-bench-window deps-fuzz native windows wine-prefix
 
 all: native
 
@@ -33,6 +34,9 @@ deps-test:
 
 deps-bench:
 	$(call install_missing,$(BENCH_PACKAGES))
+
+deps-bench-window:
+	$(call install_missing,$(BENCH_WINDOW_PACKAGES))
 
 deps-fuzz:
 	$(call install_missing,$(FUZZ_PACKAGES))
@@ -77,6 +81,12 @@ run: deps-test windows wine-prefix
 
 bench: deps-bench native
 	bench/run.sh build/native
+
+# The window under Wine with 10,000 listed torrents: start-up, closing, the searches, the
+# report and a 10 MB paste, each beside its goal (bench/window.sh says how, and which
+# BENCH_WINDOW_ONLY steps there are).
+bench-window: deps-bench-window wine-prefix
+	sh bench/window.sh
 
 # Runs the fuzz target for FUZZ_SECONDS, starting from the seed corpus and the samples;
 # new inputs it finds are kept in build/fuzz/corpus.
