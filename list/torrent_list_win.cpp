@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "art/artwork.h"
@@ -42,18 +44,23 @@ void add_column(HWND list, int index, UiText title, int width) {
                  reinterpret_cast<LPARAM>(&column));
 }
 
-// The number of holds open on a list's painting, kept with the list window.
-constexpr wchar_t kHeldPaintingProperty[] = L"MorvaleBT.HeldPainting";
+// The number of holds open on each list's painting. A window property would do, but under
+// Wine every property call asks the window server, and show_rows runs at every status tick.
+std::map<HWND, int>& held_depths() {
+  static std::map<HWND, int> depths;
+  return depths;
+}
 
 int held_depth(HWND list) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(list, kHeldPaintingProperty)));
+  const auto found = held_depths().find(list);
+  return found == held_depths().end() ? 0 : found->second;
 }
 
 void set_held_depth(HWND list, int depth) {
   if (depth > 0) {
-    ::SetPropW(list, kHeldPaintingProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(depth)));
+    held_depths()[list] = depth;
   } else {
-    ::RemovePropW(list, kHeldPaintingProperty);
+    held_depths().erase(list);
   }
 }
 
@@ -118,17 +125,21 @@ int column_count(HWND list) {
 
 std::string cell_text(HWND list, int row, int column) {
   if (row < 0 || row >= row_count(list)) return {};
-  std::vector<wchar_t> buffer(260);
+  wchar_t first[260];
+  std::vector<wchar_t> larger;
+  wchar_t* buffer = first;
+  std::size_t size = std::size(first);
   for (;;) {
     LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(buffer.size());
+    item.pszText = buffer;
+    item.cchTextMax = static_cast<int>(size);
     auto length = static_cast<std::size_t>(::SendMessageW(
         list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
-    if (length + 1 < buffer.size())
-      return platform::wide_to_cp936(std::wstring_view(buffer.data(), length));
-    buffer.resize(buffer.size() * 4);
+    if (length + 1 < size) return platform::wide_to_cp936(std::wstring_view(buffer, length));
+    size *= 4;
+    larger.assign(size, L'\0');
+    buffer = larger.data();
   }
 }
 
@@ -148,15 +159,20 @@ std::string row_path(HWND list, int row) {
 }
 
 int insert_row(HWND list, int index, std::string_view name) {
+  return insert_row(list, index, name, I_IMAGENONE);
+}
+
+// The list view itself appends a row whose index is past the end, so the row count is not
+// asked for.
+int insert_row(HWND list, int index, std::string_view name, int image) {
   std::wstring text = platform::cp936_to_wide(name);
   LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
   item.iItem = index < 0 ? 0 : index;
   item.pszText = text.data();
-  item.iImage = I_IMAGENONE;
+  item.iImage = image;
   item.state = INDEXTOSTATEIMAGEMASK(1);
   item.stateMask = LVIS_STATEIMAGEMASK;
-  if (item.iItem > row_count(list)) item.iItem = row_count(list);
   return static_cast<int>(
       ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
@@ -247,8 +263,7 @@ void open_torrent_files(HWND list) {
     std::int64_t size = platform::file_size(path);
     RowPathParts parts = split_row_path(path);
     if (!accepts_opened_file(size, parts.name)) continue;
-    int row = insert_row(list, static_cast<int>(i), parts.name);
-    set_icon(list, row, 0);
+    int row = insert_row(list, static_cast<int>(i), parts.name, 0);
     set_cell_text(list, row, 1, parts.location);
     set_cell_text(list, row, 2, size_text(size, ui_text(UiText::kSizeSuffix)));
   }
@@ -260,18 +275,26 @@ std::string ListCells::cell_text(int row, int column) const {
   return list::cell_text(list_, row, column);
 }
 
+// Each row goes in with one insert that carries its first cell and its icon, and its other
+// cells follow; the list is not painted until every row is in. A row piece without cells
+// gets no icon, as no cell of it set one.
 void load_list_file(std::string_view path, HWND list, std::string_view password, int image) {
   ListFileContent file = read_list_file(path, password);
   if (file.state != ListFileState::kRead) return;
+  const std::vector<std::vector<std::string>> rows = parse_list_text(file.content);
+  file.content = std::string();
+  if (rows.empty()) return;
   const int columns = column_count(list);
-  for (const std::vector<std::string>& cells : parse_list_text(file.content)) {
-    int row = insert_row(list, row_count(list), "");
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      // Pieces beyond the list's columns have no cell to show them.
-      if (static_cast<int>(k) < columns)
-        set_cell_text(list, row, static_cast<int>(k), cells[k]);
-      if (image != -1) set_icon(list, row, image);
-    }
+  const HeldPainting held(list);
+  int next = row_count(list);
+  for (const std::vector<std::string>& cells : rows) {
+    const int row_image = cells.empty() || image == -1 ? I_IMAGENONE : image;
+    const std::string_view name =
+        cells.empty() || columns < 1 ? std::string_view() : std::string_view(cells[0]);
+    const int row = insert_row(list, next++, name, row_image);
+    // Pieces beyond the list's columns have no cell to show them.
+    for (std::size_t k = 1; k < cells.size() && static_cast<int>(k) < columns; ++k)
+      set_cell_text(list, row, static_cast<int>(k), cells[k]);
   }
 }
 

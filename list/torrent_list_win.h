@@ -26,6 +26,8 @@ std::string row_path(HWND list, int row);
 // Inserts before `index` (at or past the end appends); the new row is unchecked and has
 // no icon. Returns its index.
 int insert_row(HWND list, int index, std::string_view name);
+// The same with the icon `image` (I_IMAGENONE for none) given at once.
+int insert_row(HWND list, int index, std::string_view name, int image);
 void set_icon(HWND list, int row, int image);
 void set_cell_text(HWND list, int row, int column, std::string_view text);
 void remove_row(HWND list, int row);
