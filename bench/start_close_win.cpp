@@ -6,9 +6,12 @@
 //
 // The list file of ROWS rows is written once by the program's own list-file code. Each run
 // starts the program and times until MainWindow shows, until its list holds every row and
-// until the first row is drawn; then closes it and times until the process has ended, by
-// "×", Alt+F4 and the task bar's close (WM_CLOSE) in turn. Each figure's median is printed.
+// until the first row is drawn, and its memory; then closes it and times until the process has
+// ended, by "×", Alt+F4 and the task bar's close (WM_CLOSE) in turn. Each figure's median is
+// printed.
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,6 +63,16 @@ const wchar_t* name_of(CloseBy by) {
   return L"";
 }
 
+// The program's private memory in MB (what it has committed), or -1 when not known.
+double private_megabytes(DWORD pid) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) return -1;
+  PROCESS_MEMORY_COUNTERS counters{};
+  const bool known = ::GetProcessMemoryInfo(process, &counters, sizeof counters) != FALSE;
+  ::CloseHandle(process);
+  return known ? static_cast<double>(counters.PagefileUsage) / 1e6 : -1;
+}
+
 int fail(const char* why) {
   std::fprintf(stderr, "start_close_bench: %s\n", why);
   return 1;
@@ -97,6 +110,7 @@ int wmain(int argc, wchar_t** argv) {
       if (rows > 0 && !gui::wait_until([&] { return gui::row_name_drawn(list, 0); }, kLongest))
         return fail("the first row was not drawn");
       const double drawn = seconds_since(start);
+      figures[L"memory with the rows (MB)"].push_back(private_megabytes(program.pid()));
       figures[L"start: window shows"].push_back(shown);
       figures[L"start: every row listed"].push_back(filled);
       figures[L"start: first row drawn"].push_back(drawn);
@@ -126,10 +140,11 @@ int wmain(int argc, wchar_t** argv) {
         return fail("the saved list differs from the one loaded");
     }
   }
-  std::printf("with %d rows, medians of %d runs:\n", rows, runs);
+  std::printf("with %d rows (%.1f MB of list text), medians of %d runs:\n", rows,
+              static_cast<double>(text.size()) / 1e6, runs);
   for (auto& [name, times] : figures) {
     std::sort(times.begin(), times.end());
-    std::printf("  %-26ls %.2f s\n", name.c_str(), times[times.size() / 2]);
+    std::printf("  %-26ls %.2f\n", name.c_str(), times[times.size() / 2]);
   }
   return 0;
 }

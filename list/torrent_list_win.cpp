@@ -279,15 +279,12 @@ std::string ListCells::cell_text(int row, int column) const {
 // cells follow; the list is not painted until every row is in. A row piece without cells
 // gets no icon, as no cell of it set one.
 void load_list_file(std::string_view path, HWND list, std::string_view password, int image) {
-  ListFileContent file = read_list_file(path, password);
+  const ListFileContent file = read_list_file(path, password);
   if (file.state != ListFileState::kRead) return;
-  const std::vector<std::vector<std::string>> rows = parse_list_text(file.content);
-  file.content = std::string();
-  if (rows.empty()) return;
   const int columns = column_count(list);
   const HeldPainting held(list);
   int next = row_count(list);
-  for (const std::vector<std::string>& cells : rows) {
+  for_each_list_row(file.content, [&](const std::vector<std::string>& cells) {
     const int row_image = cells.empty() || image == -1 ? I_IMAGENONE : image;
     const std::string_view name =
         cells.empty() || columns < 1 ? std::string_view() : std::string_view(cells[0]);
@@ -295,7 +292,7 @@ void load_list_file(std::string_view path, HWND list, std::string_view password,
     // Pieces beyond the list's columns have no cell to show them.
     for (std::size_t k = 1; k < cells.size() && static_cast<int>(k) < columns; ++k)
       set_cell_text(list, row, static_cast<int>(k), cells[k]);
-  }
+  });
 }
 
 bool save_list_file(HWND list, std::string_view path, std::string_view password) {
