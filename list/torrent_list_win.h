@@ -33,6 +33,11 @@ void set_cell_text(HWND list, int row, int column, std::string_view text);
 void remove_row(HWND list, int row);
 void remove_all_rows(HWND list);
 
+// Answers the list's questions about its rows (what to show, which row a typed name
+// starts); false for a notification that is not the torrent list's. MainWindow, where the
+// list's notifications arrive, calls it first and returns `result` when it answers.
+bool answer_torrent_list(const NMHDR& header, LRESULT& result);
+
 // Holds the list's painting while a loop puts rows in one at a time, which would otherwise
 // bring the scroll bar up to date and repaint the moved rows at every insert. Rows still go
 // in, are read and are clicked as usual; show_rows paints them as they are. Holds nest (a
