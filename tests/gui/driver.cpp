@@ -801,6 +801,16 @@ bool set_check(HWND list, int row, bool checked) {
   return send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), memory.param()) != 0;
 }
 
+bool select_row(HWND list, int row) {
+  RemoteMemory memory(list, sizeof(LVITEMW));
+  if (!memory.ok()) return false;
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  memory.write(&item, sizeof(item));
+  return send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), memory.param()) != 0;
+}
+
 int selected_row(HWND list) {
   return static_cast<int>(send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
