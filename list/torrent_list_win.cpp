@@ -152,14 +152,27 @@ LRESULT CALLBACK list_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam
   return control_message(list, message, wparam, lparam);
 }
 
-// The row that was at `from` or below moves down by one when a row goes in above it; a
-// list view that keeps its rows moves its selection, focus and selection mark with them.
+// The selected row, or -1. An owner-data list view finds it by looking at each row from
+// `after` + 1 on, so the count of selected rows and the focused row, which it knows at once,
+// are asked first.
+int selected_row_after(HWND list, int after) {
+  if (::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 0) return -1;
+  const int focused = static_cast<int>(
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused > after &&
+      (::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(focused), LVIS_SELECTED) &
+       LVIS_SELECTED) != 0)
+    return focused;
+  return static_cast<int>(
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), LVNI_SELECTED));
+}
+
+// The rows at `at` and below move down by one when a row goes in above them; a list view
+// that keeps its rows moves its selection, focus and selection mark with them.
 void follow_inserted_row(HWND list, int at) {
-  const auto next_item = [list](UINT flags) {
-    return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flags));
-  };
-  const int selected = next_item(LVNI_SELECTED);
-  const int focused = next_item(LVNI_FOCUSED);
+  const int selected = selected_row_after(list, at - 1);
+  const int focused = static_cast<int>(
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
   const int mark = static_cast<int>(::SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0));
   const auto set_states = [list](int row, UINT state, UINT mask) {
     LVITEMW item{};
@@ -298,10 +311,7 @@ int check_state(HWND list, int row) {
   return target && target->state_image == 2 ? 1 : 0;
 }
 
-int current_row(HWND list) {
-  return static_cast<int>(
-      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
+int current_row(HWND list) { return selected_row_after(list, -1); }
 
 std::string row_path(HWND list, int row) {
   return cell_text(list, row, 1) + cell_text(list, row, 0);
