@@ -156,6 +156,27 @@ TEST_F(TorrentListTest, AltF4SavesTheListToo) {
                                             }));
 }
 
+// The check boxes: the space bar flips the focused row's box, and a box set from outside
+// the program shows and counts like one the user clicked; other rows keep theirs.
+TEST_F(TorrentListTest, SpaceBarFlipsTheFocusedRowsCheckBox) {
+  ASSERT_NO_FATAL_FAILURE(open_files({L"x.torrent", L"A.TORRENT", L"b.Txt"}));
+  ASSERT_TRUE(list_names_become({L"x.torrent", L"A.TORRENT", L"b.Txt"}));
+  ASSERT_TRUE(select_row(list(), 1));
+  const auto checks = [&] {
+    return std::vector<int>{check_state(list(), 0), check_state(list(), 1), check_state(list(), 2)};
+  };
+  const auto space = [&] {
+    ::PostMessageW(list(), WM_KEYDOWN, VK_SPACE, 0);
+    ::PostMessageW(list(), WM_KEYUP, VK_SPACE, 0xC0000001);
+  };
+  space();
+  EXPECT_TRUE(wait_until([&] { return checks() == std::vector<int>{0, 1, 0}; }));
+  ASSERT_TRUE(set_check(list(), 2, true));
+  EXPECT_EQ(checks(), (std::vector<int>{0, 1, 1}));
+  space();
+  EXPECT_TRUE(wait_until([&] { return checks() == std::vector<int>{0, 0, 1}; }));
+}
+
 // Starts the program only once the test has prepared its folder.
 class ListFileTest : public ProgramTest {
  protected:
