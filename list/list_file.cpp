@@ -1,5 +1,6 @@
 #include "list/list_file.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,29 +53,39 @@ std::string build_list_text(const CellSource& cells) {
 
 // The search resumes after each separator, which ends a character, so every search starts
 // on a character boundary as text::find requires.
-std::vector<std::string> split_pieces(std::string_view text, std::string_view separator) {
-  std::vector<std::string> pieces;
+void for_each_piece(std::string_view text, std::string_view separator,
+                    const std::function<void(std::string_view)>& piece) {
   if (separator.empty()) {
-    if (!text.empty()) pieces.emplace_back(text);
-    return pieces;
+    if (!text.empty()) piece(text);
+    return;
   }
   std::size_t start = 0;
   for (std::size_t hit = text::find(text, separator); hit != text::npos;
        hit = text::find(text, separator, start)) {
-    pieces.emplace_back(text.substr(start, hit - start));
+    piece(text.substr(start, hit - start));
     start = hit + separator.size();
   }
-  if (start < text.size()) pieces.emplace_back(text.substr(start));
+  if (start < text.size()) piece(text.substr(start));
+}
+
+std::vector<std::string> split_pieces(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  for_each_piece(text, separator, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
   return pieces;
 }
 
-std::vector<std::vector<std::string>> parse_list_text(std::string_view content) {
+void for_each_list_row(std::string_view content,
+                       const std::function<void(const std::vector<std::string>&)>& row) {
   const std::size_t end = content.find_first_of(std::string_view("\0\x1A", 2));
   if (end != std::string_view::npos) content = content.substr(0, end);
+  for_each_piece(content, kRowEnd,
+                 [&row](std::string_view piece) { row(split_pieces(piece, kCellGap)); });
+}
+
+std::vector<std::vector<std::string>> parse_list_text(std::string_view content) {
   std::vector<std::vector<std::string>> rows;
-  for (const std::string& row : split_pieces(content, kRowEnd)) {
-    rows.push_back(split_pieces(row, kCellGap));
-  }
+  for_each_list_row(content,
+                    [&rows](const std::vector<std::string>& cells) { rows.push_back(cells); });
   return rows;
 }
 

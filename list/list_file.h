@@ -4,6 +4,7 @@
 // byte. No header, count or escaping; a cell holding a separator comes back cut apart.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,16 @@ std::string build_list_text(const CellSource& cells);
 // matched only at character starts.
 std::vector<std::string> split_pieces(std::string_view text, std::string_view separator);
 
+// Calls `piece` with each piece of split_pieces, in order, without keeping them.
+void for_each_piece(std::string_view text, std::string_view separator,
+                    const std::function<void(std::string_view)>& piece);
+
 // Rows of cell pieces from the stored content, which ends at its first zero byte or byte
 // 26, or at its end.
 std::vector<std::vector<std::string>> parse_list_text(std::string_view content);
+// The same rows handed to `row` one at a time, so that a long list is never held twice.
+void for_each_list_row(std::string_view content,
+                       const std::function<void(const std::vector<std::string>&)>& row);
 
 // "torrentdat.db" in the given directory (which has no trailing backslash).
 std::string list_file_path(std::string_view program_directory);

@@ -35,7 +35,6 @@ constexpr int kBandHeight = 40;  // the dark band at the top, which also moves t
 constexpr int kRightOfPointer = 45;
 constexpr int kBelowPointer = 15;
 constexpr COLORREF kOldNameColour = RGB(245, 245, 245);
-constexpr UINT_PTR kListSubclass = 1;
 
 struct ManageState {
   HWND window = nullptr;
@@ -279,12 +278,21 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 // a click on a check box and during the release for a click on a row (as Wine 8 delivers
 // them); the release is handled after it either way, and it comes after the click's check
 // toggle. The labels depend only on the check states, so any order leaves them right.
-LRESULT CALLBACK list_subclass(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                               DWORD_PTR) {
+// The list's own procedure is replaced rather than subclassed through the common controls:
+// those look their chain up in the window's properties at every message, which under Wine
+// asks the window server each time and made every row read or written cost tens of
+// microseconds.
+WNDPROC g_list_proc = nullptr;
+
+LRESULT list_default(HWND list, UINT message, WPARAM wparam, LPARAM lparam) {
+  return ::CallWindowProcW(g_list_proc, list, message, wparam, lparam);
+}
+
+LRESULT CALLBACK list_subclass(HWND list, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      LRESULT result = ::DefSubclassProc(list, message, wparam, lparam);
+      LRESULT result = list_default(list, message, wparam, lparam);
       POINT pointer{};
       RECT bounds{};
       ::GetCursorPos(&pointer);
@@ -294,7 +302,7 @@ LRESULT CALLBACK list_subclass(HWND list, UINT message, WPARAM wparam, LPARAM lp
       return result;
     }
     case WM_LBUTTONUP: {
-      LRESULT result = ::DefSubclassProc(list, message, wparam, lparam);
+      LRESULT result = list_default(list, message, wparam, lparam);
       POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
       RECT client{};
       ::GetClientRect(list, &client);
@@ -302,7 +310,7 @@ LRESULT CALLBACK list_subclass(HWND list, UINT message, WPARAM wparam, LPARAM lp
       return result;
     }
   }
-  return ::DefSubclassProc(list, message, wparam, lparam);
+  return list_default(list, message, wparam, lparam);
 }
 
 void create_controls(HWND window) {
@@ -376,7 +384,8 @@ HWND create_manage_window(HWND owner, HWND torrent_list) {
                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (!s.window) return nullptr;
   create_controls(s.window);
-  ::SetWindowSubclass(torrent_list, list_subclass, kListSubclass, 0);
+  g_list_proc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+      torrent_list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_subclass)));
   return s.window;
 }
 

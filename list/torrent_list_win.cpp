@@ -3,6 +3,13 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <windowsx.h>
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
+#include <deque>
+#include <map>
 #include <vector>
 
 #include "art/artwork.h"
@@ -20,6 +27,172 @@ namespace {
 
 using shell::UiText;
 using shell::ui_text;
+
+// The rows live here, and the list view (an owner-data one) asks for what it shows: the
+// texts of the visible rows, their icons and check boxes. So a row goes in or out without
+// the control storing anything, and reading a row sends no message. The control keeps only
+// the selection and the focus.
+constexpr std::size_t kColumns = 3;
+
+struct Row {
+  // The cell texts as the control would give them back: up to their first zero byte, and
+  // through the system's conversion to Unicode and back.
+  std::array<std::string, kColumns> cells;
+  int image = I_IMAGENONE;
+  unsigned state_image = 1;  // 1 the unchecked box, 2 the checked one
+};
+
+struct ListModel {
+  std::deque<Row> rows;
+  WNDPROC control_proc = nullptr;
+};
+
+std::map<HWND, ListModel>& models() {
+  static std::map<HWND, ListModel> all;
+  return all;
+}
+
+ListModel* model_of(HWND list) {
+  const auto found = models().find(list);
+  return found == models().end() ? nullptr : &found->second;
+}
+
+Row* row_of(HWND list, int row) {
+  ListModel* model = model_of(list);
+  if (!model || row < 0 || static_cast<std::size_t>(row) >= model->rows.size()) return nullptr;
+  return &model->rows[static_cast<std::size_t>(row)];
+}
+
+std::string shown_text(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(text);
+  return platform::wide_to_cp936(platform::cp936_to_wide(text));
+}
+
+LRESULT control_message(HWND list, UINT message, WPARAM wparam, LPARAM lparam) {
+  const ListModel* model = model_of(list);
+  if (!model || !model->control_proc) return ::DefWindowProcW(list, message, wparam, lparam);
+  return ::CallWindowProcW(model->control_proc, list, message, wparam, lparam);
+}
+
+void redraw_row(HWND list, int row) {
+  ::SendMessageW(list, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+}
+
+// The check-box image of a row, or of every row for -1, as a state change asks for it.
+bool set_state_image(HWND list, int row, unsigned image) {
+  ListModel* model = model_of(list);
+  if (!model) return false;
+  if (row == -1) {
+    for (Row& each : model->rows) each.state_image = image;
+    ::InvalidateRect(list, nullptr, FALSE);
+    return true;
+  }
+  Row* target = row_of(list, row);
+  if (!target) return false;
+  target->state_image = image;
+  redraw_row(list, row);
+  return true;
+}
+
+// What a click on a check box or the space bar does in a list view that keeps its rows:
+// the box flips between its two pictures (a row showing neither keeps it).
+void toggle_check(HWND list, int row) {
+  Row* target = row_of(list, row);
+  if (!target || (target->state_image != 1 && target->state_image != 2)) return;
+  set_state_image(list, row, target->state_image ^ 3);
+}
+
+// The list's window procedure, in front of the control's. The check boxes are the rows'
+// own, so the press on a box and the space bar flip them here, before the control sees the
+// input and sends its click; a state change sent to the list (by this program or another)
+// sets them here too.
+LRESULT CALLBACK list_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      LVHITTESTINFO hit{};
+      hit.pt = POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      control_message(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+      if (hit.iItem >= 0 && (hit.flags & LVHT_ONITEMSTATEICON) != 0) toggle_check(list, hit.iItem);
+      break;
+    }
+    case WM_KEYDOWN:
+      if (wparam == VK_SPACE) {
+        toggle_check(list, static_cast<int>(control_message(list, LVM_GETNEXTITEM,
+                                                            static_cast<WPARAM>(-1), LVNI_FOCUSED)));
+      }
+      break;
+    case LVM_SETITEMSTATE: {
+      const auto* item = reinterpret_cast<const LVITEMW*>(lparam);
+      if (!item || (item->stateMask & LVIS_STATEIMAGEMASK) == 0) break;
+      const bool set = set_state_image(list, static_cast<int>(wparam),
+                                       (item->state & LVIS_STATEIMAGEMASK) >> 12);
+      const LRESULT result = control_message(list, message, wparam, lparam);
+      return set ? TRUE : result;
+    }
+    case LVM_SETITEMW:
+    case LVM_SETITEMA: {
+      const auto* item = reinterpret_cast<const LVITEMW*>(lparam);
+      if (!item || (item->mask & LVIF_STATE) == 0 || item->iSubItem != 0 ||
+          (item->stateMask & LVIS_STATEIMAGEMASK) == 0)
+        break;
+      const bool set =
+          set_state_image(list, item->iItem, (item->state & LVIS_STATEIMAGEMASK) >> 12);
+      const LRESULT result = control_message(list, message, wparam, lparam);
+      return set ? TRUE : result;
+    }
+    case WM_NCDESTROY: {
+      const LRESULT result = control_message(list, message, wparam, lparam);
+      models().erase(list);
+      return result;
+    }
+  }
+  return control_message(list, message, wparam, lparam);
+}
+
+// The selected row, or -1. An owner-data list view finds it by looking at each row from
+// `after` + 1 on, so the count of selected rows and the focused row, which it knows at once,
+// are asked first.
+int selected_row_after(HWND list, int after) {
+  if (::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 0) return -1;
+  const int focused = static_cast<int>(
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused > after &&
+      (::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(focused), LVIS_SELECTED) &
+       LVIS_SELECTED) != 0)
+    return focused;
+  return static_cast<int>(
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), LVNI_SELECTED));
+}
+
+// The rows at `at` and below move down by one when a row goes in above them; a list view
+// that keeps its rows moves its selection, focus and selection mark with them.
+void follow_inserted_row(HWND list, int at) {
+  const int selected = selected_row_after(list, at - 1);
+  const int focused = static_cast<int>(
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  const int mark = static_cast<int>(::SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0));
+  const auto set_states = [list](int row, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+  };
+  if (selected >= at) {
+    set_states(selected, 0, LVIS_SELECTED);
+    set_states(selected + 1, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  if (focused >= at) set_states(focused + 1, LVIS_FOCUSED, LVIS_FOCUSED);
+  if (mark >= at) ::SendMessageW(list, LVM_SETSELECTIONMARK, 0, mark + 1);
+}
+
+void show_row_count(HWND list) {
+  const ListModel* model = model_of(list);
+  ::SendMessageW(list, LVM_SETITEMCOUNT, model ? model->rows.size() : 0, LVSICF_NOSCROLL);
+}
 
 HIMAGELIST make_image_list(int size, const std::vector<art::Image>& images) {
   HIMAGELIST list = ::ImageList_Create(size, size, ILC_COLOR32, static_cast<int>(images.size()), 0);
@@ -42,18 +215,23 @@ void add_column(HWND list, int index, UiText title, int width) {
                  reinterpret_cast<LPARAM>(&column));
 }
 
-// The number of holds open on a list's painting, kept with the list window.
-constexpr wchar_t kHeldPaintingProperty[] = L"MorvaleBT.HeldPainting";
+// The number of holds open on each list's painting. A window property would do, but under
+// Wine every property call asks the window server, and show_rows runs at every status tick.
+std::map<HWND, int>& held_depths() {
+  static std::map<HWND, int> depths;
+  return depths;
+}
 
 int held_depth(HWND list) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(list, kHeldPaintingProperty)));
+  const auto found = held_depths().find(list);
+  return found == held_depths().end() ? 0 : found->second;
 }
 
 void set_held_depth(HWND list, int depth) {
   if (depth > 0) {
-    ::SetPropW(list, kHeldPaintingProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(depth)));
+    held_depths()[list] = depth;
   } else {
-    ::RemovePropW(list, kHeldPaintingProperty);
+    held_depths().erase(list);
   }
 }
 
@@ -83,8 +261,10 @@ HWND create_torrent_list(HWND parent, int id, int x, int y, int width, int heigh
   HWND list = shell::ui::create_child(
       parent, WC_LISTVIEWW, "",
       WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-          LVS_NOSORTHEADER,
+          LVS_NOSORTHEADER | LVS_OWNERDATA,
       id, x, y, width, height);
+  models()[list].control_proc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_proc)));
   ::SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
   ::SendMessageW(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
@@ -101,6 +281,9 @@ HWND create_torrent_list(HWND parent, int id, int x, int y, int width, int heigh
                      check_size, {art::check_box(false, check_size),
                                   art::check_box(true, check_size)})));
 
+  // The check boxes are asked for with the rest of each row.
+  ::SendMessageW(list, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+
   add_column(list, 0, UiText::kColumnName, 180);
   add_column(list, 1, UiText::kColumnLocation, 200);
   add_column(list, 2, UiText::kColumnSize, 60);
@@ -108,7 +291,8 @@ HWND create_torrent_list(HWND parent, int id, int x, int y, int width, int heigh
 }
 
 int row_count(HWND list) {
-  return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  const ListModel* model = model_of(list);
+  return model ? static_cast<int>(model->rows.size()) : 0;
 }
 
 int column_count(HWND list) {
@@ -117,73 +301,123 @@ int column_count(HWND list) {
 }
 
 std::string cell_text(HWND list, int row, int column) {
-  if (row < 0 || row >= row_count(list)) return {};
-  std::vector<wchar_t> buffer(260);
-  for (;;) {
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(buffer.size());
-    auto length = static_cast<std::size_t>(::SendMessageW(
-        list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
-    if (length + 1 < buffer.size())
-      return platform::wide_to_cp936(std::wstring_view(buffer.data(), length));
-    buffer.resize(buffer.size() * 4);
-  }
+  const Row* target = row_of(list, row);
+  if (!target || column < 0 || static_cast<std::size_t>(column) >= kColumns) return {};
+  return target->cells[static_cast<std::size_t>(column)];
 }
 
 int check_state(HWND list, int row) {
-  auto state = static_cast<UINT>(
-      ::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
-  return (state >> 12) == 2 ? 1 : 0;
+  const Row* target = row_of(list, row);
+  return target && target->state_image == 2 ? 1 : 0;
 }
 
-int current_row(HWND list) {
-  return static_cast<int>(
-      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
+int current_row(HWND list) { return selected_row_after(list, -1); }
 
 std::string row_path(HWND list, int row) {
   return cell_text(list, row, 1) + cell_text(list, row, 0);
 }
 
 int insert_row(HWND list, int index, std::string_view name) {
-  std::wstring text = platform::cp936_to_wide(name);
-  LVITEMW item{};
-  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
-  item.iItem = index < 0 ? 0 : index;
-  item.pszText = text.data();
-  item.iImage = I_IMAGENONE;
-  item.state = INDEXTOSTATEIMAGEMASK(1);
-  item.stateMask = LVIS_STATEIMAGEMASK;
-  if (item.iItem > row_count(list)) item.iItem = row_count(list);
-  return static_cast<int>(
-      ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  return insert_row(list, index, name, I_IMAGENONE);
+}
+
+int insert_row(HWND list, int index, std::string_view name, int image) {
+  ListModel* model = model_of(list);
+  if (!model) return -1;
+  const int at = std::clamp(index, 0, static_cast<int>(model->rows.size()));
+  Row row;
+  row.cells[0] = shown_text(name);
+  row.image = image;
+  model->rows.insert(model->rows.begin() + at, std::move(row));
+  show_row_count(list);
+  follow_inserted_row(list, at);
+  return at;
 }
 
 void set_icon(HWND list, int row, int image) {
-  LVITEMW item{};
-  item.mask = LVIF_IMAGE;
-  item.iItem = row;
-  item.iImage = image;
-  ::SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  Row* target = row_of(list, row);
+  if (!target) return;
+  target->image = image;
+  redraw_row(list, row);
 }
 
 void set_cell_text(HWND list, int row, int column, std::string_view text) {
-  std::wstring wide = platform::cp936_to_wide(text);
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = wide.data();
-  ::SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&item));
+  Row* target = row_of(list, row);
+  if (!target || column < 0 || static_cast<std::size_t>(column) >= kColumns) return;
+  target->cells[static_cast<std::size_t>(column)] = shown_text(text);
+  redraw_row(list, row);
 }
 
+// The control moves its selection and focus up past a removed row itself.
 void remove_row(HWND list, int row) {
-  if (row < 0 || row >= row_count(list)) return;
+  ListModel* model = model_of(list);
+  if (!row_of(list, row)) return;
+  model->rows.erase(model->rows.begin() + row);
   ::SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
 }
 
-void remove_all_rows(HWND list) { ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0); }
+void remove_all_rows(HWND list) {
+  if (ListModel* model = model_of(list)) model->rows.clear();
+  ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+}
+
+// The control asks for what it shows of a row, and looks for the row whose name starts
+// with the letters typed on it.
+bool answer_torrent_list(const NMHDR& header, LRESULT& result) {
+  if (!model_of(header.hwndFrom)) return false;
+  switch (header.code) {
+    case LVN_GETDISPINFOW: {
+      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item;
+      result = 0;
+      const Row* row = row_of(header.hwndFrom, item.iItem);
+      if (!row) return true;
+      if ((item.mask & LVIF_TEXT) != 0 && item.pszText && item.cchTextMax > 0) {
+        const std::size_t column = static_cast<std::size_t>(item.iSubItem);
+        const std::wstring text =
+            column < kColumns ? platform::cp936_to_wide(row->cells[column]) : std::wstring();
+        const std::size_t length =
+            std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+        std::wmemcpy(item.pszText, text.data(), length);
+        item.pszText[length] = L'\0';
+      }
+      if ((item.mask & LVIF_IMAGE) != 0) item.iImage = item.iSubItem == 0 ? row->image : I_IMAGENONE;
+      if ((item.mask & LVIF_STATE) != 0) {
+        item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(row->state_image);
+      }
+      if ((item.mask & LVIF_INDENT) != 0) item.iIndent = 0;
+      return true;
+    }
+    case LVN_ODFINDITEMW: {
+      const auto& find = *reinterpret_cast<const NMLVFINDITEMW*>(&header);
+      result = -1;
+      const ListModel* model = model_of(header.hwndFrom);
+      if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || !find.lvfi.psz) return true;
+      const std::size_t wanted = std::wcslen(find.lvfi.psz);
+      const bool partial = (find.lvfi.flags & LVFI_PARTIAL) != 0;
+      const int count = static_cast<int>(model->rows.size());
+      const int start = std::clamp(find.iStart, 0, count);
+      for (int step = 0; step < count; ++step) {
+        const int row = start + step;
+        if (row >= count && (find.lvfi.flags & LVFI_WRAP) == 0) break;
+        const int at = row % count;
+        const std::wstring name =
+            platform::cp936_to_wide(model->rows[static_cast<std::size_t>(at)].cells[0]);
+        const bool match = partial ? name.size() >= wanted &&
+                                         ::_wcsnicmp(name.c_str(), find.lvfi.psz, wanted) == 0
+                                   : ::_wcsicmp(name.c_str(), find.lvfi.psz) == 0;
+        if (match) {
+          result = at;
+          break;
+        }
+      }
+      return true;
+    }
+    case LVN_ODCACHEHINT:
+      result = 0;
+      return true;
+  }
+  return false;
+}
 
 // The list view keeps its own painting switch (it does not hide itself the way a plain
 // window does), and while it is off the list also skips its scroll bar and the repaints of
@@ -247,8 +481,7 @@ void open_torrent_files(HWND list) {
     std::int64_t size = platform::file_size(path);
     RowPathParts parts = split_row_path(path);
     if (!accepts_opened_file(size, parts.name)) continue;
-    int row = insert_row(list, static_cast<int>(i), parts.name);
-    set_icon(list, row, 0);
+    int row = insert_row(list, static_cast<int>(i), parts.name, 0);
     set_cell_text(list, row, 1, parts.location);
     set_cell_text(list, row, 2, size_text(size, ui_text(UiText::kSizeSuffix)));
   }
@@ -260,19 +493,22 @@ std::string ListCells::cell_text(int row, int column) const {
   return list::cell_text(list_, row, column);
 }
 
+// The rows go into the list's rows and the control is told their number once. A row piece
+// without cells gets no icon, as no cell of it set one.
 void load_list_file(std::string_view path, HWND list, std::string_view password, int image) {
-  ListFileContent file = read_list_file(path, password);
-  if (file.state != ListFileState::kRead) return;
+  const ListFileContent file = read_list_file(path, password);
+  ListModel* model = model_of(list);
+  if (file.state != ListFileState::kRead || !model) return;
   const int columns = column_count(list);
-  for (const std::vector<std::string>& cells : parse_list_text(file.content)) {
-    int row = insert_row(list, row_count(list), "");
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      // Pieces beyond the list's columns have no cell to show them.
-      if (static_cast<int>(k) < columns)
-        set_cell_text(list, row, static_cast<int>(k), cells[k]);
-      if (image != -1) set_icon(list, row, image);
-    }
-  }
+  for_each_list_row(file.content, [&](const std::vector<std::string>& cells) {
+    Row row;
+    // Pieces beyond the list's columns have no cell to show them.
+    for (std::size_t k = 0; k < cells.size() && static_cast<int>(k) < columns && k < kColumns; ++k)
+      row.cells[k] = shown_text(cells[k]);
+    if (!cells.empty() && image != -1) row.image = image;
+    model->rows.push_back(std::move(row));
+  });
+  show_row_count(list);
 }
 
 bool save_list_file(HWND list, std::string_view path, std::string_view password) {

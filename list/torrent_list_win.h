@@ -26,10 +26,17 @@ std::string row_path(HWND list, int row);
 // Inserts before `index` (at or past the end appends); the new row is unchecked and has
 // no icon. Returns its index.
 int insert_row(HWND list, int index, std::string_view name);
+// The same with the icon `image` (I_IMAGENONE for none) given at once.
+int insert_row(HWND list, int index, std::string_view name, int image);
 void set_icon(HWND list, int row, int image);
 void set_cell_text(HWND list, int row, int column, std::string_view text);
 void remove_row(HWND list, int row);
 void remove_all_rows(HWND list);
+
+// Answers the list's questions about its rows (what to show, which row a typed name
+// starts); false for a notification that is not the torrent list's. MainWindow, where the
+// list's notifications arrive, calls it first and returns `result` when it answers.
+bool answer_torrent_list(const NMHDR& header, LRESULT& result);
 
 // Holds the list's painting while a loop puts rows in one at a time, which would otherwise
 // bring the scroll bar up to date and repaint the moved rows at every insert. Rows still go

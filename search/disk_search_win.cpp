@@ -106,8 +106,7 @@ void walk_drive(const std::string& root) {
   hooks.dispatch = platform::dispatch_pending_messages;
   hooks.stop_requested = [&state] { return state.stop_requested; };
   hooks.found = [list](std::string_view directory, std::string_view name, std::int64_t size) {
-    const int row = list::insert_row(list, 0, name);
-    list::set_icon(list, row, 0);
+    const int row = list::insert_row(list, 0, name, 0);
     list::set_cell_text(list, row, 1, directory);
     list::set_cell_text(list, row, 2, list::size_text(size, ui_text(UiText::kFoundSizeSuffix)));
   };

@@ -78,6 +78,8 @@ void shutdown() {
   static bool shutting_down = false;
   if (shutting_down) return;
   shutting_down = true;
+  // The save of a long list takes a moment; the pointer shows that the program is at work.
+  ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
   list::save_list_file(control(id::kTorrentList), list_file_location(), list_file_password());
   platform::dispatch_pending_messages();
   ::Sleep(100);

@@ -194,9 +194,13 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_COMMAND:
       on_command(wparam);
       return 0;
-    case WM_NOTIFY:
-      list::torrent_list_notified(*reinterpret_cast<NMHDR*>(lparam));
+    case WM_NOTIFY: {
+      const NMHDR& header = *reinterpret_cast<NMHDR*>(lparam);
+      LRESULT answer = 0;
+      if (list::answer_torrent_list(header, answer)) return answer;
+      list::torrent_list_notified(header);
       return 0;
+    }
     case WM_TIMER:
       if (wparam == kDiskSearchTimer) search::disk_search_timer_tick();
       return 0;

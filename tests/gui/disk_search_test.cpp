@@ -117,6 +117,26 @@ TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
   const std::vector<std::wstring> reported = list_box_lines(control(id::kResultList));
   EXPECT_GE(reported.size(), 20u);
 
+  // A selected row stays selected as new rows go in above it. Rows go in between any two
+  // looks at the list, so a row and its path count only when the selection did not move.
+  const auto selection = [&](int& row, std::wstring& path) {
+    return wait_until([&] {
+      row = selected_row(list());
+      path = cell_text(list(), row, 1) + cell_text(list(), row, 0);
+      return row >= 0 && selected_row(list()) == row;
+    });
+  };
+  ASSERT_TRUE(select_row(list(), 3));
+  int selected = -1;
+  std::wstring selected_path;
+  ASSERT_TRUE(selection(selected, selected_path));
+  ASSERT_TRUE(wait_until([&] { return selected_row(list()) > selected + 5; }))
+      << "the walk stopped";
+  int moved = -1;
+  std::wstring moved_path;
+  ASSERT_TRUE(selection(moved, moved_path));
+  EXPECT_EQ(moved_path, selected_path);
+
   click(control(id::kStopLabel));
   ASSERT_TRUE(status_becomes("用户停止了搜索！")) << status();
   EXPECT_TRUE(wait_until([&] { return !stop_label_shown() && controls_enabled(true); }));

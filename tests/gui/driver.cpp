@@ -734,22 +734,53 @@ bool choose_files(HWND dialog, const std::wstring& folder, const std::vector<std
 
 int row_count(HWND list) { return static_cast<int>(send(list, LVM_GETITEMCOUNT, 0, 0)); }
 
+namespace {
+
+constexpr std::size_t kCellChars = 1024;
+
+// Room in the program for an item and its text, made once for any number of cells.
+class CellReader {
+ public:
+  explicit CellReader(HWND list)
+      : list_(list), memory_(list, sizeof(LVITEMW) + kCellChars * sizeof(wchar_t)) {}
+
+  std::wstring text(int row, int column) const {
+    if (!memory_.ok()) return L"<no memory in the program>";
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<LPWSTR>(memory_.address(sizeof(LVITEMW)));
+    item.cchTextMax = static_cast<int>(kCellChars);
+    const wchar_t none = L'\0';
+    memory_.write(&item, sizeof(item));
+    memory_.write(&none, sizeof(none), sizeof(LVITEMW));
+    const auto length = static_cast<std::size_t>(
+        send(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), memory_.param()));
+    std::wstring text(std::min(length, kCellChars - 1), L'\0');
+    if (!text.empty()) memory_.read(text.data(), text.size() * sizeof(wchar_t), sizeof(LVITEMW));
+    return text;
+  }
+
+  int image(int row) const {
+    if (!memory_.ok()) return -2;
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iImage = -2;
+    memory_.write(&item, sizeof(item));
+    if (!send(list_, LVM_GETITEMW, 0, memory_.param())) return -2;
+    memory_.read(&item, sizeof(item));
+    return item.iImage;
+  }
+
+ private:
+  HWND list_;
+  RemoteMemory memory_;
+};
+
+}  // namespace
+
 std::wstring cell_text(HWND list, int row, int column) {
-  constexpr std::size_t kChars = 1024;
-  RemoteMemory memory(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
-  if (!memory.ok()) return L"<no memory in the program>";
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = reinterpret_cast<LPWSTR>(memory.address(sizeof(LVITEMW)));
-  item.cchTextMax = static_cast<int>(kChars);
-  const wchar_t none = L'\0';
-  memory.write(&item, sizeof(item));
-  memory.write(&none, sizeof(none), sizeof(LVITEMW));
-  const auto length = static_cast<std::size_t>(
-      send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), memory.param()));
-  std::wstring text(std::min(length, kChars - 1), L'\0');
-  if (!text.empty()) memory.read(text.data(), text.size() * sizeof(wchar_t), sizeof(LVITEMW));
-  return text;
+  return CellReader(list).text(row, column);
 }
 
 int check_state(HWND list, int row) {
@@ -758,18 +789,7 @@ int check_state(HWND list, int row) {
   return static_cast<int>(state >> 12) - 1;
 }
 
-int image_of(HWND list, int row) {
-  RemoteMemory memory(list, sizeof(LVITEMW));
-  if (!memory.ok()) return -2;
-  LVITEMW item{};
-  item.mask = LVIF_IMAGE;
-  item.iItem = row;
-  item.iImage = -2;
-  memory.write(&item, sizeof(item));
-  if (!send(list, LVM_GETITEMW, 0, memory.param())) return -2;
-  memory.read(&item, sizeof(item));
-  return item.iImage;
-}
+int image_of(HWND list, int row) { return CellReader(list).image(row); }
 
 bool set_check(HWND list, int row, bool checked) {
   RemoteMemory memory(list, sizeof(LVITEMW));
@@ -777,6 +797,16 @@ bool set_check(HWND list, int row, bool checked) {
   LVITEMW item{};
   item.stateMask = LVIS_STATEIMAGEMASK;
   item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  memory.write(&item, sizeof(item));
+  return send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), memory.param()) != 0;
+}
+
+bool select_row(HWND list, int row) {
+  RemoteMemory memory(list, sizeof(LVITEMW));
+  if (!memory.ok()) return false;
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
   memory.write(&item, sizeof(item));
   return send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), memory.param()) != 0;
 }
@@ -837,13 +867,13 @@ POINT row_check_point(HWND list, int row) {
 
 std::vector<ListRow> read_rows(HWND list, int columns) {
   std::vector<ListRow> rows;
+  const CellReader reader(list);
   const int count = row_count(list);
   for (int row = 0; row < count; ++row) {
     ListRow r;
-    for (int column = 0; column < columns; ++column)
-      r.cells.push_back(cell_text(list, row, column));
+    for (int column = 0; column < columns; ++column) r.cells.push_back(reader.text(row, column));
     r.check = check_state(list, row);
-    r.image = image_of(list, row);
+    r.image = reader.image(row);
     rows.push_back(std::move(r));
   }
   return rows;

@@ -164,6 +164,8 @@ int check_state(HWND list, int row);
 int image_of(HWND list, int row);
 bool set_check(HWND list, int row, bool checked);
 int selected_row(HWND list);  // -1 when none
+// Selects and focuses the row, as the control's own state; true when the list took it.
+bool select_row(HWND list, int row);
 // Screen points on a row: the middle of its name, and its check box.
 POINT row_name_point(HWND list, int row);
 POINT row_check_point(HWND list, int row);

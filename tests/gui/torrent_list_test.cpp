@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "list/list_file.h"
+#include "platform/codepage.h"
+#include "shell/program_values.h"
 #include "tests/gui/fixture.h"
 
 namespace gui {
@@ -153,8 +156,78 @@ TEST_F(TorrentListTest, AltF4SavesTheListToo) {
                                             }));
 }
 
+// The check boxes: the space bar flips the focused row's box, and a box set from outside
+// the program shows and counts like one the user clicked; other rows keep theirs.
+TEST_F(TorrentListTest, SpaceBarFlipsTheFocusedRowsCheckBox) {
+  ASSERT_NO_FATAL_FAILURE(open_files({L"x.torrent", L"A.TORRENT", L"b.Txt"}));
+  ASSERT_TRUE(list_names_become({L"x.torrent", L"A.TORRENT", L"b.Txt"}));
+  ASSERT_TRUE(select_row(list(), 1));
+  const auto checks = [&] {
+    return std::vector<int>{check_state(list(), 0), check_state(list(), 1), check_state(list(), 2)};
+  };
+  const auto space = [&] {
+    ::PostMessageW(list(), WM_KEYDOWN, VK_SPACE, 0);
+    ::PostMessageW(list(), WM_KEYUP, VK_SPACE, 0xC0000001);
+  };
+  space();
+  EXPECT_TRUE(wait_until([&] { return checks() == std::vector<int>{0, 1, 0}; }));
+  ASSERT_TRUE(set_check(list(), 2, true));
+  EXPECT_EQ(checks(), (std::vector<int>{0, 1, 1}));
+  space();
+  EXPECT_TRUE(wait_until([&] { return checks() == std::vector<int>{0, 0, 1}; }));
+}
+
 // Starts the program only once the test has prepared its folder.
-class ListFileTest : public ProgramTest {};
+class ListFileTest : public ProgramTest {
+ protected:
+  std::string list_file() const {
+    return list::list_file_path(platform::wide_to_cp936(folder_.path()));
+  }
+};
+
+// A list as long as a real collection's, written by the program's own list-file code: names
+// in Chinese and ASCII that repeat with different folders, sizes in both the open command's
+// and the disk search's forms, and one row whose last cell is empty. Every row comes back
+// in its place: the close by "×" writes the same list again (a check mark set before it is
+// not kept), and the next start shows every row with its texts, icon 0 and unchecked.
+TEST_F(ListFileTest, LongListSurvivesACloseAndAStartInItsOrder) {
+  constexpr int kRows = 2000;
+  std::vector<ListRow> rows;
+  std::string text;
+  for (int row = 0; row < kRows; ++row) {
+    const std::wstring number = std::to_wstring((row * 7919) % kRows);
+    std::vector<std::wstring> cells = {
+        (row % 2 ? L"种子" : L"Film.") + number + L".torrent",
+        L"D:\\下载\\" + std::to_wstring(row % 37) + L"\\",
+        std::to_wstring(row % 500) + (row % 3 ? L".5KB" : L" KB"),
+    };
+    if (row == kRows / 2) cells[2].clear();
+    for (std::size_t k = 0; k < cells.size(); ++k)
+      text += platform::wide_to_cp936(cells[k]) + (k + 1 == cells.size() ? "=-=" : "*-*");
+    rows.push_back(ListRow{cells, 0, 0});
+  }
+  const std::string password = shell::list_file_password();
+  ASSERT_TRUE(list::write_list_file(list_file(), password, text));
+
+  ASSERT_NO_FATAL_FAILURE(start());
+  HWND list = control(id::kTorrentList);
+  ASSERT_EQ(row_count(list), kRows);
+  EXPECT_TRUE(wait_until([&] { return row_name_drawn(list, 0); }));
+
+  ASSERT_TRUE(set_check(list, 5, true));
+  HWND close = control(id::kCloseLabel);
+  press(close);
+  release(close);
+  ASSERT_EQ(program_->wait_exit(), 0u);
+  const list::ListFileContent saved = list::read_list_file(list_file(), password);
+  ASSERT_EQ(saved.state, list::ListFileState::kRead);
+  EXPECT_EQ(saved.content, text + std::string(1, '\0'));
+
+  ASSERT_NO_FATAL_FAILURE(start());
+  list = control(id::kTorrentList);
+  ASSERT_EQ(row_count(list), kRows);
+  EXPECT_EQ(describe(read_rows(list, 3)), describe(rows));
+}
 
 TEST_F(ListFileTest, DamagedListFileStartsEmptyAndIsKeptAside) {
   std::string garbage = "this is no list file";
