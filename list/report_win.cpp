@@ -11,6 +11,7 @@
 #include "art/artwork.h"
 #include "list/list_texts.h"
 #include "list/report.h"
+#include "list/report_box_win.h"
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -51,11 +52,14 @@ const std::string& prompt_title() { return shell::ui_text(shell::UiText::kPrompt
 
 HWND report_box() { return ::GetDlgItem(state().window, id::kReportBox); }
 
+// The box's text, as edited, in code page 936.
+std::string report_box_bytes() { return platform::wide_to_cp936(report_box_text(report_box())); }
+
 // "复制下来": the box's text, as edited, goes on the clipboard as Unicode text converted
 // from code page 936. The system then offers it as ANSI text (CF_TEXT) as well, converted
 // to whatever the reading program's locale uses, so it pastes right on any Windows.
 void copy_report() {
-  const std::wstring text = platform::cp936_to_wide(ui::get_text(report_box()));
+  const std::wstring text = platform::cp936_to_wide(report_box_bytes());
   if (!::OpenClipboard(state().window)) return;
   bool copied = false;
   if (::EmptyClipboard()) {
@@ -99,7 +103,7 @@ void save_report() {
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
   if (!::GetSaveFileNameW(&dialog)) return;
 
-  const std::string bytes = ui::get_text(report_box());
+  const std::string bytes = report_box_bytes();
   const bool saved = platform::write_file_exclusive(std::wstring_view(file.data()), bytes);
   inform(list_text(saved ? ListText::kSaved : ListText::kSaveFailed), prompt_title());
 }
@@ -141,11 +145,9 @@ HWND open_report_window() {
       CW_USEDEFAULT, ui::scaled(kDesignWidth), ui::scaled(kDesignHeight), nullptr, nullptr,
       ::GetModuleHandleW(nullptr), nullptr);
   if (!s.window) return nullptr;
-  HWND box = ui::create_child(s.window, L"EDIT", "",
-                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE |
-                                  ES_AUTOVSCROLL | ES_WANTRETURN,
-                              id::kReportBox, 26, 16, 352, 545);
-  ::SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // a long report can be edited whole
+  // The box takes a report of tens of megabytes at once and can edit it whole.
+  create_report_box(s.window, id::kReportBox, 26, 16, 352, 545,
+                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kCopyButton),
                    WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kCopyReportButton, 74, 571, 86, 32);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kSaveButton),
@@ -173,7 +175,7 @@ void build_report() {
   const int count = row_count(list);
   ++s.builds_running;
   ::SetTimer(shell::main_window(), shell::kReportTimer, kTickMs, report_tick);
-  const std::string report = build_report_text(
+  std::string report = build_report_text(
       ListCells(list), count, [] { shell::wait_pumping_events(1000); },
       [](int progress) { ::SendMessageW(progress_bar(), PBM_SETPOS, progress, 0); });
   if (--s.builds_running == 0) {
@@ -182,7 +184,10 @@ void build_report() {
     ::ShowWindow(nav, SW_SHOW);
   }
   if (HWND window = open_report_window()) {
-    ui::set_text(report_box(), report);
+    // Converted once and handed over whole; the bytes go before the box lays the text out.
+    std::wstring text = platform::cp936_to_wide(report);
+    std::string().swap(report);
+    set_report_box_text(report_box(), std::move(text));
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::SetForegroundWindow(window);
   }
