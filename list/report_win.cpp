@@ -5,7 +5,9 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/artwork.h"
@@ -37,6 +39,7 @@ constexpr UINT kTickMs = 600;
 struct ReportState {
   HWND window = nullptr;  // ReportWindow while it is open
   int builds_running = 0;
+  int bar_position = -1;  // where the report left the progress bar, -1 before any report
 };
 
 ReportState& state() {
@@ -159,10 +162,47 @@ HWND open_report_window() {
 
 HWND progress_bar() { return shell::control(id::kReportProgress); }
 
+// The report alone moves the bar, so what it set and what its timer added is what the bar
+// shows, and a position it already has is not sent again: ten thousand rows take the bar
+// through a hundred positions, and every message to it costs.
+void set_progress(int position) {
+  int& shown = state().bar_position;
+  if (position == shown) return;
+  ::SendMessageW(progress_bar(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  shown = position;
+}
+
 // 时钟2: the bar creeps on while one large file is being described; it stops at 100.
 void CALLBACK report_tick(HWND, UINT, UINT_PTR, DWORD) {
-  ::SendMessageW(progress_bar(), PBM_DELTAPOS, 1, 0);
+  const auto before = static_cast<int>(::SendMessageW(progress_bar(), PBM_DELTAPOS, 1, 0));
+  state().bar_position = std::min(before + 1, 100);
 }
+
+// The cells of the list control as the report reads them, each when its turn comes (a row
+// that has gone reads as empty texts), with one message a cell.
+class ReportCells : public CellSource {
+ public:
+  explicit ReportCells(HWND list) : list_(list), buffer_(260) {}
+  int row_count() const override { return list::row_count(list_); }
+  int column_count() const override { return list::column_count(list_); }
+  std::string cell_text(int row, int column) const override {
+    for (;;) {
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = buffer_.data();
+      item.cchTextMax = static_cast<int>(buffer_.size());
+      const auto length = static_cast<std::size_t>(::SendMessageW(
+          list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+      if (length + 1 < buffer_.size())
+        return platform::wide_to_cp936(std::wstring_view(buffer_.data(), length));
+      buffer_.resize(buffer_.size() * 4);
+    }
+  }
+
+ private:
+  HWND list_;
+  mutable std::vector<wchar_t> buffer_;
+};
 
 // The navigation bar is hidden while the report is built, which uncovers the progress row
 // under it. A report started from inside another one (during its dispatch) leaves the row
@@ -176,11 +216,10 @@ void build_report() {
   ++s.builds_running;
   ::SetTimer(shell::main_window(), shell::kReportTimer, kTickMs, report_tick);
   std::string report = build_report_text(
-      ListCells(list), count, [] { shell::wait_pumping_events(1000); },
-      [](int progress) { ::SendMessageW(progress_bar(), PBM_SETPOS, progress, 0); });
+      ReportCells(list), count, [] { shell::wait_pumping_events(1000); }, set_progress);
   if (--s.builds_running == 0) {
     ::KillTimer(shell::main_window(), shell::kReportTimer);
-    ::SendMessageW(progress_bar(), PBM_SETPOS, 100, 0);
+    set_progress(100);
     ::ShowWindow(nav, SW_SHOW);
   }
   if (HWND window = open_report_window()) {
