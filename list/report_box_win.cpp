@@ -57,9 +57,11 @@ class ReportBox {
 
   void set_text(std::wstring text) {
     text_ = std::move(text);
-    starts_.assign(1, 0);
-    for (Index i = 0; i < text_.size(); ++i)
-      if (text_[i] == L'\n') starts_.push_back(i + 1);
+    starts_.clear();
+    starts_.reserve(static_cast<Index>(std::count(text_.begin(), text_.end(), L'\n')) + 1);
+    starts_.push_back(0);
+    for (auto at = text_.begin(); (at = std::find(at, text_.end(), L'\n')) != text_.end();)
+      starts_.push_back(static_cast<Index>(++at - text_.begin()));
     anchor_ = caret_ = 0;
     after_wrap_ = false;
     top_ = 0;
@@ -140,11 +142,26 @@ class ReportBox {
     return x;
   }
 
+  // Whether [begin, end), a line without tabs or surrogates, fits in one row: most lines
+  // of a report do, and this is all their wrapping costs.
+  bool fits(Index begin, Index end) {
+    if (end - begin > static_cast<Index>(wrap_width_)) return false;  // the long way, then
+    int x = 0;
+    for (Index i = begin; i < end; ++i) {
+      const wchar_t c = text_[i];
+      if (c == L'\t' || is_high_surrogate(c) || is_low_surrogate(c)) return false;
+      x += char_width(c);
+      if (x > wrap_width_) return false;
+    }
+    return true;
+  }
+
   // The starts of the rows of [begin, end), one line: characters go on while they fit; a
   // row that overflows is cut after its last space or before or after a wide character,
   // or, with neither, before the character that overflows. Spaces may hang past the edge.
   void wrap(Index begin, Index end, std::vector<Index>& rows) {
     rows.assign(1, begin);
+    if (fits(begin, end)) return;
     Index row = begin;
     Index cut_at = begin;  // the last place the row may be cut, `row` for none
     int x = 0;
