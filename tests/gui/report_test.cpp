@@ -271,7 +271,8 @@ TEST_F(ReportTest, ProgressShowsEachRowOfThreeDone) {
 
 // A report of some seventy thousand lines, some of them wider than the box: ReportWindow
 // holds all of it, exactly as the portable code makes it from the rows shown; the end of
-// the text takes keys like any other place, and the edited text is copied and saved whole.
+// the text takes keys like any other place, the edited text is copied and saved whole, and
+// replacing all of it can be undone.
 TEST_F(ReportTest, LargeReportIsShownEditedCopiedAndSavedWhole) {
   const std::vector<std::wstring> names = {L"big1.torrent", L"大种子2.torrent", L"big3.torrent",
                                            L"big4.torrent", L"big5.torrent",    L"gone.torrent"};
@@ -288,7 +289,8 @@ TEST_F(ReportTest, LargeReportIsShownEditedCopiedAndSavedWhole) {
   press_report_button();
   ASSERT_TRUE(wait_until([&] { return report_window() != nullptr; }, 3 * kDeadline));
   HWND box = report_item(id::kReportBox);
-  ASSERT_TRUE(wait_until([&] { return text_of(box).size() >= expected.size(); }, 3 * kDeadline));
+  const auto length = [&] { return static_cast<std::size_t>(send_value(box, WM_GETTEXTLENGTH)); };
+  ASSERT_TRUE(wait_until([&] { return length() >= expected.size(); }, 3 * kDeadline)) << length();
   std::wstring shown = text_of(box);
   ASSERT_TRUE(shown == expected) << first_difference(shown, expected);
 
@@ -298,7 +300,7 @@ TEST_F(ReportTest, LargeReportIsShownEditedCopiedAndSavedWhole) {
   keys({VK_CONTROL, VK_END});
   type(L"完");
   const std::wstring edited = expected + L"完";
-  ASSERT_TRUE(wait_until([&] { return text_of(box).size() == edited.size(); }));
+  ASSERT_TRUE(wait_until([&] { return length() == edited.size(); })) << length();
   shown = text_of(box);
   EXPECT_TRUE(shown == edited) << first_difference(shown, edited);
   EXPECT_TRUE(save_screenshot(report_window(), L"report-window-large-end"));
@@ -310,6 +312,16 @@ TEST_F(ReportTest, LargeReportIsShownEditedCopiedAndSavedWhole) {
   ASSERT_NO_FATAL_FAILURE(save_as_file(files_.path_of(L"large.txt"), L"已成功保存为文本文件！"));
   EXPECT_TRUE(files_.read(L"large.txt") == platform::wide_to_cp936(edited))
       << "the saved file is not the edited report";
+
+  // Ctrl+A and a key replace all of it; Ctrl+Z brings all of it back.
+  click(box);
+  keys({VK_CONTROL, 'A'});
+  type(L"x");
+  EXPECT_TRUE(wait_until([&] { return text_of(box) == L"x"; })) << "select all and type";
+  keys({VK_CONTROL, 'Z'});
+  ASSERT_TRUE(wait_until([&] { return length() == edited.size(); })) << length();
+  shown = text_of(box);
+  EXPECT_TRUE(shown == edited) << first_difference(shown, edited);
 }
 
 }  // namespace
