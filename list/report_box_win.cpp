@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "list/list_texts.h"
@@ -31,7 +33,7 @@ bool is_wide(wchar_t c) {
          (c >= 0xFE30 && c < 0xFE50) || (c >= 0xFF00 && c < 0xFFF0);
 }
 
-// What a double-click takes together: a run of letters, of spaces, or one other sign.
+// What a double-click takes together: a run of characters of one kind.
 enum class CharKind { kWord, kSpace, kWide, kOther };
 CharKind kind_of(wchar_t c) {
   if (c == L' ' || c == L'\t') return CharKind::kSpace;
@@ -886,7 +888,7 @@ LRESULT CALLBACK report_box_proc(HWND window, UINT message, WPARAM wparam, LPARA
     delete box;
     return ::DefWindowProcW(window, message, wparam, lparam);
   }
-  // The window's title is not the box's text: creation passes the text in its own way.
+  // Creation's (empty) window name stays the system's; the box's text starts empty.
   if (message == WM_NCCREATE || message == WM_CREATE)
     return ::DefWindowProcW(window, message, wparam, lparam);
   return box->handle(message, wparam, lparam);
