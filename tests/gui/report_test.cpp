@@ -97,6 +97,20 @@ class ReportTest : public ListedTorrentsTest {
   HWND report_window() const { return program_->window_of_class(L"MorvaleBT.ReportWindow"); }
   HWND report_item(int control_id) const { return find_control(report_window(), control_id); }
 
+  // ReportWindow's text box once it holds `length` characters or more; nullptr when it does
+  // not come to. The program opens the window, makes its controls and then puts the report
+  // in, and this process may look in between.
+  HWND report_box_holding(std::size_t length, std::chrono::milliseconds deadline = kDeadline) {
+    HWND box = nullptr;
+    const bool holds = wait_until(
+        [&] {
+          box = report_window() ? report_item(id::kReportBox) : nullptr;
+          return box && static_cast<std::size_t>(send_value(box, WM_GETTEXTLENGTH)) >= length;
+        },
+        deadline);
+    return holds ? box : nullptr;
+  }
+
   // Presses a ReportWindow button whose answer is a message box, and checks the box.
   void press_and_expect(int button, const std::wstring& title, const std::wstring& text) {
     click(report_item(button));
@@ -153,14 +167,14 @@ TEST_F(ReportTest, ReportOfTheListWithProgressThenCopiedAndSaved) {
       << "the navigation bar did not come back";
   EXPECT_EQ(progress(), 100);
 
-  ASSERT_TRUE(wait_until([&] { return report_window() != nullptr; }));
+  HWND box = report_box_holding(expected.size());
+  ASSERT_NE(box, nullptr) << "no report window with the report";
   HWND window = report_window();
   EXPECT_EQ(text_of(window), L"种子情况报表");
   RECT size{};
   ::GetWindowRect(window, &size);
   EXPECT_EQ(size.right - size.left, 410);
   EXPECT_EQ(size.bottom - size.top, 640);
-  HWND box = report_item(id::kReportBox);
   EXPECT_EQ(utf8(text_of(box)), utf8(expected));
   EXPECT_EQ(text_of(report_item(id::kCopyReportButton)), L"复制下来");
   EXPECT_EQ(text_of(report_item(id::kSaveReportButton)), L"另存为文件");
@@ -287,10 +301,9 @@ TEST_F(ReportTest, LargeReportIsShownEditedCopiedAndSavedWhole) {
   ASSERT_GT(std::count(expected.begin(), expected.end(), L'\n'), 140'000);
 
   press_report_button();
-  ASSERT_TRUE(wait_until([&] { return report_window() != nullptr; }, 3 * kDeadline));
-  HWND box = report_item(id::kReportBox);
+  HWND box = report_box_holding(expected.size(), 3 * kDeadline);
+  ASSERT_NE(box, nullptr) << "no report window with the whole report";
   const auto length = [&] { return static_cast<std::size_t>(send_value(box, WM_GETTEXTLENGTH)); };
-  ASSERT_TRUE(wait_until([&] { return length() >= expected.size(); }, 3 * kDeadline)) << length();
   std::wstring shown = text_of(box);
   ASSERT_TRUE(shown == expected) << first_difference(shown, expected);
 
