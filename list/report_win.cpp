@@ -5,12 +5,15 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/artwork.h"
 #include "list/list_texts.h"
 #include "list/report.h"
+#include "list/report_box_win.h"
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -36,6 +39,7 @@ constexpr UINT kTickMs = 600;
 struct ReportState {
   HWND window = nullptr;  // ReportWindow while it is open
   int builds_running = 0;
+  int bar_position = -1;  // where the report left the progress bar, -1 before any report
 };
 
 ReportState& state() {
@@ -51,11 +55,14 @@ const std::string& prompt_title() { return shell::ui_text(shell::UiText::kPrompt
 
 HWND report_box() { return ::GetDlgItem(state().window, id::kReportBox); }
 
+// The box's text, as edited, in code page 936.
+std::string report_box_bytes() { return platform::wide_to_cp936(report_box_text(report_box())); }
+
 // "复制下来": the box's text, as edited, goes on the clipboard as Unicode text converted
 // from code page 936. The system then offers it as ANSI text (CF_TEXT) as well, converted
 // to whatever the reading program's locale uses, so it pastes right on any Windows.
 void copy_report() {
-  const std::wstring text = platform::cp936_to_wide(ui::get_text(report_box()));
+  const std::wstring text = platform::cp936_to_wide(report_box_bytes());
   if (!::OpenClipboard(state().window)) return;
   bool copied = false;
   if (::EmptyClipboard()) {
@@ -99,7 +106,7 @@ void save_report() {
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
   if (!::GetSaveFileNameW(&dialog)) return;
 
-  const std::string bytes = ui::get_text(report_box());
+  const std::string bytes = report_box_bytes();
   const bool saved = platform::write_file_exclusive(std::wstring_view(file.data()), bytes);
   inform(list_text(saved ? ListText::kSaved : ListText::kSaveFailed), prompt_title());
 }
@@ -141,11 +148,9 @@ HWND open_report_window() {
       CW_USEDEFAULT, ui::scaled(kDesignWidth), ui::scaled(kDesignHeight), nullptr, nullptr,
       ::GetModuleHandleW(nullptr), nullptr);
   if (!s.window) return nullptr;
-  HWND box = ui::create_child(s.window, L"EDIT", "",
-                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE |
-                                  ES_AUTOVSCROLL | ES_WANTRETURN,
-                              id::kReportBox, 26, 16, 352, 545);
-  ::SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // a long report can be edited whole
+  // The box takes a report of tens of megabytes at once and can edit it whole.
+  create_report_box(s.window, id::kReportBox, 26, 16, 352, 545,
+                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kCopyButton),
                    WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kCopyReportButton, 74, 571, 86, 32);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kSaveButton),
@@ -157,10 +162,47 @@ HWND open_report_window() {
 
 HWND progress_bar() { return shell::control(id::kReportProgress); }
 
+// The report alone moves the bar, so what it set and what its timer added is what the bar
+// shows, and a position it already has is not sent again: ten thousand rows take the bar
+// through a hundred positions, and every message to it costs.
+void set_progress(int position) {
+  int& shown = state().bar_position;
+  if (position == shown) return;
+  ::SendMessageW(progress_bar(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  shown = position;
+}
+
 // 时钟2: the bar creeps on while one large file is being described; it stops at 100.
 void CALLBACK report_tick(HWND, UINT, UINT_PTR, DWORD) {
-  ::SendMessageW(progress_bar(), PBM_DELTAPOS, 1, 0);
+  const auto before = static_cast<int>(::SendMessageW(progress_bar(), PBM_DELTAPOS, 1, 0));
+  state().bar_position = std::min(before + 1, 100);
 }
+
+// The cells of the list control as the report reads them, each when its turn comes (a row
+// that has gone reads as empty texts), with one message a cell.
+class ReportCells : public CellSource {
+ public:
+  explicit ReportCells(HWND list) : list_(list), buffer_(260) {}
+  int row_count() const override { return list::row_count(list_); }
+  int column_count() const override { return list::column_count(list_); }
+  std::string cell_text(int row, int column) const override {
+    for (;;) {
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = buffer_.data();
+      item.cchTextMax = static_cast<int>(buffer_.size());
+      const auto length = static_cast<std::size_t>(::SendMessageW(
+          list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+      if (length + 1 < buffer_.size())
+        return platform::wide_to_cp936(std::wstring_view(buffer_.data(), length));
+      buffer_.resize(buffer_.size() * 4);
+    }
+  }
+
+ private:
+  HWND list_;
+  mutable std::vector<wchar_t> buffer_;
+};
 
 // The navigation bar is hidden while the report is built, which uncovers the progress row
 // under it. A report started from inside another one (during its dispatch) leaves the row
@@ -173,16 +215,18 @@ void build_report() {
   const int count = row_count(list);
   ++s.builds_running;
   ::SetTimer(shell::main_window(), shell::kReportTimer, kTickMs, report_tick);
-  const std::string report = build_report_text(
-      ListCells(list), count, [] { shell::wait_pumping_events(1000); },
-      [](int progress) { ::SendMessageW(progress_bar(), PBM_SETPOS, progress, 0); });
+  std::string report = build_report_text(
+      ReportCells(list), count, [] { shell::wait_pumping_events(1000); }, set_progress);
   if (--s.builds_running == 0) {
     ::KillTimer(shell::main_window(), shell::kReportTimer);
-    ::SendMessageW(progress_bar(), PBM_SETPOS, 100, 0);
+    set_progress(100);
     ::ShowWindow(nav, SW_SHOW);
   }
   if (HWND window = open_report_window()) {
-    ui::set_text(report_box(), report);
+    // Converted once and handed over whole; the bytes go before the box lays the text out.
+    std::wstring text = platform::cp936_to_wide(report);
+    std::string().swap(report);
+    set_report_box_text(report_box(), std::move(text));
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::SetForegroundWindow(window);
   }

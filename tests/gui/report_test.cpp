@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "list/report.h"
 #include "tests/gui/listed_torrents.h"
 
 namespace gui {
@@ -22,6 +23,47 @@ namespace id = shell::id;
 
 constexpr wchar_t kPromptTitle[] = L"Morvale提示";
 constexpr wchar_t kSeparator[] = L"=======================================================\r\n∞:";
+
+std::string bencoded(const std::string& text) { return std::to_string(text.size()) + ":" + text; }
+
+// A torrent of `files` files, each under a first folder of its own, so that its short
+// description has a line for every file; every 40th folder name is longer than the report
+// box is wide. Kept below the size the open command takes.
+std::string many_files_torrent(int seed, int files) {
+  std::string entries;
+  for (int file = 0; file < files; ++file) {
+    std::string folder = "目录" + std::to_string(seed) + "-" + std::to_string(file);
+    if (file % 40 == 0)
+      folder += " " + std::string(200, static_cast<char>('a' + file % 26)) + "长名";
+    entries += "d6:lengthi" + std::to_string(1000 + file * 37) + "e4:pathl" + bencoded(folder) +
+               bencoded("f.bin") + "ee";
+  }
+  return "d8:encoding5:UTF-84:infod5:filesl" + entries + "e4:name" +
+         bencoded("合集" + std::to_string(seed)) + "12:piece lengthi16384e6:pieces0:ee";
+}
+
+// The rows of the program's list as it shows them, for the report the portable code makes.
+class ShownRows : public list::CellSource {
+ public:
+  explicit ShownRows(HWND list) : list_(list) {}
+  int row_count() const override { return gui::row_count(list_); }
+  int column_count() const override { return 3; }
+  std::string cell_text(int row, int column) const override {
+    return platform::wide_to_cp936(gui::cell_text(list_, row, column));
+  }
+
+ private:
+  HWND list_;
+};
+
+// Where two long texts first differ, to say so without printing them.
+std::string first_difference(const std::wstring& got, const std::wstring& expected) {
+  const auto at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  const auto index = static_cast<std::size_t>(at.first - got.begin());
+  return "lengths " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) +
+         ", first difference at " + std::to_string(index) + ": got \"" +
+         utf8(got.substr(index, 40)) + "\", expected \"" + utf8(expected.substr(index, 40)) + "\"";
+}
 
 class ReportTest : public ListedTorrentsTest {
  protected:
@@ -54,6 +96,20 @@ class ReportTest : public ListedTorrentsTest {
 
   HWND report_window() const { return program_->window_of_class(L"MorvaleBT.ReportWindow"); }
   HWND report_item(int control_id) const { return find_control(report_window(), control_id); }
+
+  // ReportWindow's text box once it holds `length` characters or more; nullptr when it does
+  // not come to. The program opens the window, makes its controls and then puts the report
+  // in, and this process may look in between.
+  HWND report_box_holding(std::size_t length, std::chrono::milliseconds deadline = kDeadline) {
+    HWND box = nullptr;
+    const bool holds = wait_until(
+        [&] {
+          box = report_window() ? report_item(id::kReportBox) : nullptr;
+          return box && static_cast<std::size_t>(send_value(box, WM_GETTEXTLENGTH)) >= length;
+        },
+        deadline);
+    return holds ? box : nullptr;
+  }
 
   // Presses a ReportWindow button whose answer is a message box, and checks the box.
   void press_and_expect(int button, const std::wstring& title, const std::wstring& text) {
@@ -111,14 +167,14 @@ TEST_F(ReportTest, ReportOfTheListWithProgressThenCopiedAndSaved) {
       << "the navigation bar did not come back";
   EXPECT_EQ(progress(), 100);
 
-  ASSERT_TRUE(wait_until([&] { return report_window() != nullptr; }));
+  HWND box = report_box_holding(expected.size());
+  ASSERT_NE(box, nullptr) << "no report window with the report";
   HWND window = report_window();
   EXPECT_EQ(text_of(window), L"种子情况报表");
   RECT size{};
   ::GetWindowRect(window, &size);
   EXPECT_EQ(size.right - size.left, 410);
   EXPECT_EQ(size.bottom - size.top, 640);
-  HWND box = report_item(id::kReportBox);
   EXPECT_EQ(utf8(text_of(box)), utf8(expected));
   EXPECT_EQ(text_of(report_item(id::kCopyReportButton)), L"复制下来");
   EXPECT_EQ(text_of(report_item(id::kSaveReportButton)), L"另存为文件");
@@ -225,6 +281,60 @@ TEST_F(ReportTest, ProgressShowsEachRowOfThreeDone) {
   ASSERT_TRUE(wait_until([&] { return report_window() != nullptr; }));
   EXPECT_TRUE(wait_until([&] { return text_of(report_item(id::kReportBox)) == expected; }))
       << utf8(text_of(report_item(id::kReportBox)));
+}
+
+// A report of some seventy thousand lines, some of them wider than the box: ReportWindow
+// holds all of it, exactly as the portable code makes it from the rows shown; the end of
+// the text takes keys like any other place, the edited text is copied and saved whole, and
+// replacing all of it can be undone.
+TEST_F(ReportTest, LargeReportIsShownEditedCopiedAndSavedWhole) {
+  const std::vector<std::wstring> names = {L"big1.torrent", L"大种子2.torrent", L"big3.torrent",
+                                           L"big4.torrent", L"big5.torrent",    L"gone.torrent"};
+  for (int i = 0; i < 5; ++i) files_.write(names[i], many_files_torrent(i, 14000));
+  add_file(names.back(), "single_file");
+  ASSERT_NO_FATAL_FAILURE(list_files(names));
+  ASSERT_TRUE(::DeleteFileW(path_of(names.back()).c_str()));
+  const ShownRows rows(list());
+  const std::wstring expected =
+      platform::cp936_to_wide(list::build_report_text(rows, rows.row_count(), nullptr, nullptr));
+  ASSERT_GT(expected.size(), 1'500'000u);
+  ASSERT_GT(std::count(expected.begin(), expected.end(), L'\n'), 140'000);
+
+  press_report_button();
+  HWND box = report_box_holding(expected.size(), 3 * kDeadline);
+  ASSERT_NE(box, nullptr) << "no report window with the whole report";
+  const auto length = [&] { return static_cast<std::size_t>(send_value(box, WM_GETTEXTLENGTH)); };
+  std::wstring shown = text_of(box);
+  ASSERT_TRUE(shown == expected) << first_difference(shown, expected);
+
+  // Ctrl+End goes to the end of the text, which shows; a typed character goes there.
+  ASSERT_TRUE(bring_to_front(report_window()));
+  click(box);
+  keys({VK_CONTROL, VK_END});
+  type(L"完");
+  const std::wstring edited = expected + L"完";
+  ASSERT_TRUE(wait_until([&] { return length() == edited.size(); })) << length();
+  shown = text_of(box);
+  EXPECT_TRUE(shown == edited) << first_difference(shown, edited);
+  EXPECT_TRUE(save_screenshot(report_window(), L"report-window-large-end"));
+
+  ASSERT_NO_FATAL_FAILURE(
+      press_and_expect(id::kCopyReportButton, L"信息：", L"已成功复制到了剪辑！"));
+  const std::wstring copied = clipboard_text();
+  EXPECT_TRUE(copied == edited) << first_difference(copied, edited);
+  ASSERT_NO_FATAL_FAILURE(save_as_file(files_.path_of(L"large.txt"), L"已成功保存为文本文件！"));
+  EXPECT_TRUE(files_.read(L"large.txt") == platform::wide_to_cp936(edited))
+      << "the saved file is not the edited report";
+
+  // Ctrl+A and a key replace all of it; Ctrl+Z brings all of it back.
+  click(box);
+  keys({VK_CONTROL, 'A'});
+  type(L"x");
+  EXPECT_TRUE(wait_until([&] { return text_of(box) == L"x"; })) << "select all and type";
+  keys({VK_CONTROL, 'Z'});
+  ASSERT_TRUE(wait_until([&] { return length() == edited.size(); })) << length();
+  shown = text_of(box);
+  EXPECT_TRUE(shown == edited) << first_difference(shown, edited);
 }
 
 }  // namespace
