@@ -55,10 +55,18 @@ int run_dupes(const CommandArguments& args) {
 
   Gathering gathering;
   for (const std::size_t i : parsed.operands) {
+    std::string path = args.utf8[i];
+#ifdef _WIN32
+    // One spelling for every path, as the walk writes them, so that a file named twice
+    // (once found in a folder, once given) is seen as one file.
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+#endif
     if (platform::is_directory(args.cp936[i])) {
-      gathering.walk(args.cp936[i], args.utf8[i]);
+      gathering.walk(args.cp936[i], path);
     } else {
-      gathering.add(args.utf8[i]);
+      gathering.add(path);
     }
   }
   const std::vector<collection::DuplicateGroup> groups =
