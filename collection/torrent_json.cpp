@@ -1,11 +1,62 @@
 #include "collection/torrent_json.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace collection {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
+
+// Writes JSON values at the end of a text. The objects' shape (their constant keys,
+// brackets, numbers) is written directly; every string value goes through nlohmann-json's
+// serializer, which escapes it and writes U+FFFD for bytes that are not UTF-8. One string
+// value is reused for all of them, so a file list costs no allocation per entry: a tree of
+// JSON values for each torrent cost more than hashing its info dictionary.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out)
+      : out_(out),
+        scratch_(std::string()),
+        serializer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                    Json::error_handler_t::replace) {}
+
+  void string(std::string_view text) {
+    scratch_.get_ref<std::string&>().assign(text);
+    serializer_.dump(scratch_, /*pretty_print=*/false, /*ensure_ascii=*/false, 0);
+  }
+
+  // An empty text stands for a value that is absent.
+  void string_or_null(std::string_view text) {
+    if (text.empty()) {
+      out_ += "null";
+    } else {
+      string(text);
+    }
+  }
+
+  void strings(const std::vector<std::string>& texts) {
+    out_ += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i != 0) out_ += ',';
+      string(texts[i]);
+    }
+    out_ += ']';
+  }
+
+  template <typename Integer>
+  void number(Integer value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out_.append(digits, result.ptr);
+  }
+
+ private:
+  std::string& out_;
+  Json scratch_;
+  nlohmann::detail::serializer<Json> serializer_;
+};
 
 // Days since 1970-01-01 to a Gregorian date (the proleptic calendar, any sign).
 void civil_from_days(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day) {
@@ -67,52 +118,67 @@ std::string iso8601_utc(std::int64_t seconds) {
 
 void append_torrent_json(std::string& out, std::string_view path, metadata::InfoStatus status,
                          const metadata::TorrentInfo& info) {
-  Json object;
-  object["path"] = path;
+  JsonWriter json(out);
+  out += "{\"path\":";
+  json.string(path);
   switch (status) {
-    case metadata::InfoStatus::kOk: object["status"] = "ok"; break;
-    case metadata::InfoStatus::kMissing: object["status"] = "missing"; break;
-    case metadata::InfoStatus::kInvalid: object["status"] = "invalid"; break;
+    case metadata::InfoStatus::kOk: out += ",\"status\":\"ok\""; break;
+    case metadata::InfoStatus::kMissing: out += ",\"status\":\"missing\""; break;
+    case metadata::InfoStatus::kInvalid: out += ",\"status\":\"invalid\""; break;
   }
   if (status == metadata::InfoStatus::kOk) {
-    const auto hash_or_null = [](const std::string& hash) {
-      return hash.empty() ? Json(nullptr) : Json(hash);
-    };
-    object["name"] = info.name;
-    object["version"] = info.version;
-    object["infohash_v1"] = hash_or_null(info.infohash_v1);
-    object["infohash_v2"] = hash_or_null(info.infohash_v2);
-    object["magnet"] = metadata::magnet_link(info);
-    object["piece_length"] = info.piece_length;
-    object["total_size"] = info.total_size;
-    Json files = Json::array();
-    files.get_ref<Json::array_t&>().reserve(info.files.size());
-    for (const metadata::TorrentFile& file : info.files) {
-      files.push_back(Json{{"path", file.path}, {"size", file.size}});
+    out += ",\"name\":";
+    json.string(info.name);
+    out += ",\"version\":";
+    json.string(info.version);
+    out += ",\"infohash_v1\":";
+    json.string_or_null(info.infohash_v1);
+    out += ",\"infohash_v2\":";
+    json.string_or_null(info.infohash_v2);
+    out += ",\"magnet\":";
+    json.string(metadata::magnet_link(info));
+    out += ",\"piece_length\":";
+    json.number(info.piece_length);
+    out += ",\"total_size\":";
+    json.number(info.total_size);
+    out += ",\"files\":[";
+    for (std::size_t i = 0; i < info.files.size(); ++i) {
+      out += i == 0 ? "{\"path\":" : ",{\"path\":";
+      json.string(info.files[i].path);
+      out += ",\"size\":";
+      json.number(info.files[i].size);
+      out += '}';
     }
-    object["files"] = std::move(files);
-    object["trackers"] = info.trackers;
-    object["web_seeds"] = info.web_seeds;
-    object["private"] = info.is_private;
-    const std::string date = info.creation_date ? iso8601_utc(*info.creation_date) : std::string();
-    object["creation_date"] = date.empty() ? Json(nullptr) : Json(date);
-    object["created_by"] = info.created_by;
-    object["comment"] = info.comment;
-    object["encoding"] = info.encoding;
-    object["publisher"] = info.publisher;
-    object["text_encoding"] = info.text_encoding;
+    out += "],\"trackers\":";
+    json.strings(info.trackers);
+    out += ",\"web_seeds\":";
+    json.strings(info.web_seeds);
+    out += info.is_private ? ",\"private\":true" : ",\"private\":false";
+    out += ",\"creation_date\":";
+    json.string_or_null(info.creation_date ? iso8601_utc(*info.creation_date) : std::string());
+    out += ",\"created_by\":";
+    json.string(info.created_by);
+    out += ",\"comment\":";
+    json.string(info.comment);
+    out += ",\"encoding\":";
+    json.string(info.encoding);
+    out += ",\"publisher\":";
+    json.string(info.publisher);
+    out += ",\"text_encoding\":";
+    json.string(info.text_encoding);
   }
-  out += object.dump(-1, ' ', false, Json::error_handler_t::replace);
-  out += '\n';
+  out += "}\n";
 }
 
 void append_duplicate_json(std::string& out, const DuplicateGroup& group) {
-  Json object;
-  object["infohash"] = group.infohash;
-  object["name"] = group.name;
-  object["paths"] = group.paths;
-  out += object.dump(-1, ' ', false, Json::error_handler_t::replace);
-  out += '\n';
+  JsonWriter json(out);
+  out += "{\"infohash\":";
+  json.string(group.infohash);
+  out += ",\"name\":";
+  json.string(group.name);
+  out += ",\"paths\":";
+  json.strings(group.paths);
+  out += "}\n";
 }
 
 }  // namespace collection
