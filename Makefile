@@ -7,9 +7,10 @@ FUZZ_SECONDS ?= 60
 
 # Debian packages each goal needs.
 TEST_PACKAGES := cmake g++ make googletest libssl-dev g++-mingw-w64-x86-64-posix wine wine64 xvfb \
-  xdotool imagemagick x11-utils fonts-wqy-microhei
-BENCH_PACKAGES := cmake g++ make googletest libssl-dev python3 python3-libtorrent hyperfine time
-FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev
+  xdotool imagemagick x11-utils fonts-wqy-microhei pkg-config libuchardet-dev
+BENCH_PACKAGES := cmake g++ make googletest libssl-dev python3 python3-libtorrent hyperfine time \
+  pkg-config libuchardet-dev
+FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev pkg-config libuchardet-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
