@@ -6,11 +6,15 @@ WINEPREFIX_DIR := $(CURDIR)/build/wine
 FUZZ_SECONDS ?= 60
 
 # Debian packages each goal needs.
-TEST_PACKAGES := cmake g++ make googletest libssl-dev nlohmann-json3-dev \
-  g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool imagemagick x11-utils fonts-wqy-microhei
-BENCH_PACKAGES := cmake g++ make googletest libssl-dev nlohmann-json3-dev python3 \
-  python3-libtorrent hyperfine time
-FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev nlohmann-json3-dev
+TEST_PACKAGES := cmake g++ make googletest libssl-dev g++-mingw-w64-x86-64-posix wine wine64 xvfb \
+  xdotool imagemagick x11-utils fonts-wqy-microhei pkg-config libuchardet-dev
+BENCH_PACKAGES := cmake g++ make googletest libssl-dev python3 python3-libtorrent hyperfine time \
+  pkg-config libuchardet-dev
+FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev pkg-config libuchardet-dev
+# JSON (header-only, also used by the cross build).
+TEST_PACKAGES += nlohmann-json3-dev
+BENCH_PACKAGES += nlohmann-json3-dev
+FUZZ_PACKAGES += nlohmann-json3-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
