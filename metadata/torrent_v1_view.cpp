@@ -113,6 +113,10 @@ std::optional<std::string> torrent_v1_view(std::string_view content) {
     if (!files) return std::nullopt;
     entries.push_back(std::move(*files));
   }
+  // A v1 torrent holds the pieces' hashes, which a v2-only torrent has not: the view holds
+  // them empty. Without the key the piece length would be the key text's last field, which
+  // reads as empty.
+  if (!info.find("pieces")) entries.emplace_back("pieces", "0:");
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string info_bytes = "d";
