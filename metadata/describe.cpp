@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "metadata/torrent_reader.h"
+#include "metadata/torrent_v1_view.h"
 #include "text/program_texts.h"
 
 namespace metadata {
@@ -92,17 +95,28 @@ class KeptReader {
   std::unique_ptr<TorrentReader> reader_;
 };
 
+// A torrent with v2 keys or padding files is described by its v1 view, so that its files
+// pair with their own sizes and its padding stays out of the list; any other torrent by its
+// bytes as they are.
+void take_v1_view(TorrentReader& reader) {
+  if (std::optional<std::string> view = torrent_v1_view(reader.content())) {
+    reader.set_content(*view);
+  }
+}
+
 }  // namespace
 
 Description describe_torrent_with_status(std::string_view path, int mode) {
   KeptReader reader;
   reader->load(path);
+  take_v1_view(*reader);
   return describe_loaded(*reader, mode);
 }
 
 Description describe_content(std::string content, int mode) {
   KeptReader reader;
   reader->set_content(content);
+  take_v1_view(*reader);
   return describe_loaded(*reader, mode);
 }
 

@@ -1,0 +1,148 @@
+// The view is written from the decoded tokens: every item that is kept goes out as its own
+// bytes, only the dictionaries that change (the top level, the info dictionary and its file
+// list) are written anew. The top level keeps its keys' order; the info dictionary is sorted
+// by its keys' bytes, stably.
+#include "metadata/torrent_v1_view.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "metadata/bdecode.h"
+#include "metadata/file_tree.h"
+
+namespace metadata {
+namespace {
+
+// Torrents without any of these bytes cannot need the view; most torrents are ruled out by
+// these searches alone, without a structural decode.
+bool may_need_view(std::string_view content) {
+  for (const std::string_view mark :
+       {std::string_view("12:piece layers"), std::string_view("9:file tree"),
+        std::string_view("12:meta version"), std::string_view("4:attr"),
+        std::string_view("4:.pad")}) {
+    if (content.find(mark) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+void append_string(std::string& out, std::string_view s) {
+  out += std::to_string(s.size());
+  out += ':';
+  out += s;
+}
+
+std::vector<std::string_view> path_of(const BencodeNode& entry) {
+  std::vector<std::string_view> path;
+  for (BencodeNode part = entry.find_list("path").first(); part; part = part.next()) {
+    path.push_back(part.string());
+  }
+  return path;
+}
+
+bool is_padding_entry(const BencodeNode& entry) {
+  return is_padding_file(entry.find_string("attr").value_or(""), path_of(entry));
+}
+
+bool has_padding(const BencodeNode& files) {
+  for (BencodeNode entry = files.first(); entry; entry = entry.next()) {
+    if (is_padding_entry(entry)) return true;
+  }
+  return false;
+}
+
+// The v1 "files" list without its padding entries; the others keep their bytes.
+std::string files_without_padding(const BencodeNode& files) {
+  std::string out = "l";
+  for (BencodeNode entry = files.first(); entry; entry = entry.next()) {
+    if (!is_padding_entry(entry)) out += entry.bytes();
+  }
+  out += 'e';
+  return out;
+}
+
+// A v2-only torrent's files: "length" for one file named like the torrent, else a "files"
+// list of {length, path}. Nothing when the tree is malformed.
+std::optional<std::pair<std::string_view, std::string>> files_of_tree(const BencodeNode& info) {
+  std::vector<TreeFile> files;
+  if (!walk_file_tree(info.find("file tree"), files)) return std::nullopt;
+  const std::optional<std::string_view> name = info.find_string("name");
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [](const TreeFile& f) { return is_padding_file(f.attr, f.path); }),
+              files.end());
+  if (files.size() == 1 && name && files[0].path.size() == 1 && files[0].path[0] == *name) {
+    return std::pair{std::string_view("length"), "i" + std::to_string(files[0].length) + "e"};
+  }
+  std::string list = "l";
+  for (const TreeFile& file : files) {
+    list += "d6:lengthi" + std::to_string(file.length) + "e4:pathl";
+    for (const std::string_view part : file.path) append_string(list, part);
+    list += "ee";
+  }
+  list += 'e';
+  return std::pair{std::string_view("files"), std::move(list)};
+}
+
+}  // namespace
+
+std::optional<std::string> torrent_v1_view(std::string_view content) {
+  if (!may_need_view(content)) return std::nullopt;
+  BencodeDocument document;
+  if (!document.decode(content)) return std::nullopt;
+  const BencodeNode root = document.root();
+  const BencodeNode info = root.find_dict("info");
+  if (!info) return std::nullopt;
+  const BencodeNode v1_files = info.find_list("files");
+  const bool v2 = root.find("piece layers") || info.find("file tree") || info.find("meta version");
+  if (!v2 && !has_padding(v1_files)) return std::nullopt;
+
+  // The info dictionary's entries that stay, each as (key, value bytes), then sorted.
+  std::vector<std::pair<std::string_view, std::string>> entries;
+  const bool has_v1_files = v1_files || info.find("length");
+  for (BencodeNode key = info.first(); key; key = key.next().next()) {
+    const std::string_view name = key.string();
+    if (name == "file tree" || name == "meta version") continue;
+    if (name == "files" && key.next().is_list()) {
+      entries.emplace_back(name, files_without_padding(key.next()));
+    } else {
+      entries.emplace_back(name, std::string(key.next().bytes()));
+    }
+  }
+  if (!has_v1_files && info.find("file tree")) {
+    auto files = files_of_tree(info);
+    if (!files) return std::nullopt;
+    entries.push_back(std::move(*files));
+  }
+  // A v1 torrent holds the pieces' hashes, which a v2-only torrent has not: the view holds
+  // them empty. Without the key the piece length would be the key text's last field, which
+  // reads as empty.
+  if (!info.find("pieces")) entries.emplace_back("pieces", "0:");
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string info_bytes = "d";
+  for (const auto& [name, value] : entries) {
+    append_string(info_bytes, name);
+    info_bytes += value;
+  }
+  info_bytes += 'e';
+
+  // The top level in its own order, "piece layers" left out and the info dictionary the one
+  // written above (at its first key; a later "info" key stays as it was).
+  std::string out = "d";
+  out.reserve(content.size());
+  bool info_written = false;
+  for (BencodeNode key = root.first(); key; key = key.next().next()) {
+    if (key.string() == "piece layers") continue;
+    out += key.bytes();
+    if (key.string() == "info" && !info_written && key.next().is_dict()) {
+      out += info_bytes;
+      info_written = true;
+    } else {
+      out += key.next().bytes();
+    }
+  }
+  out += 'e';
+  return out;
+}
+
+}  // namespace metadata
