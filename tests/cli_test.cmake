@@ -321,7 +321,7 @@ foreach(line IN LISTS group_lines)
 endforeach()
 list(SORT groups)
 if(NOT groups STREQUAL
-   "合集2011:2:dp/z.torrent|dp/two/w.torrent;测试影片.mkv:2:dp/one/x.torrent|dp/two/deeper/film copy.TORRENT")
+   "合集UTF8:2:dp/z.torrent|dp/two/w.torrent;测试影片.mkv:2:dp/one/x.torrent|dp/two/deeper/film copy.TORRENT")
   message(SEND_ERROR "dupes_json: got [${groups}]")
 endif()
 # As text: a line with the hash and the name, the paths indented, a blank line between.
@@ -402,3 +402,17 @@ expect_status(rename_again 0 rename "rn/Good Name.torrent" "rn/Good Name (2).tor
 expect_text(rename_again "")
 expect_status(rename_missing 1 rename rn/no-such.torrent)
 expect_status(rename_no_path 2 rename --dry-run)
+
+# describe --json of a torrent of each kind, byte for byte (make_golden_json.py writes the
+# expected lines by hand, with info hashes found apart from our code).
+set(json_samples single_file multi_file v2_single v2_multi hybrid padded_v1 unsorted_keys
+  gbk_plain gbk_utf8_keys gbk_legacy)
+set(json_args "")
+set(json_golden "")
+foreach(sample IN LISTS json_samples)
+  file(COPY_FILE "${samples}/${sample}.torrent" "${WORK}/${sample}.torrent")
+  list(APPEND json_args "${sample}.torrent")
+  list(APPEND json_golden "${golden}/${sample}.json")
+endforeach()
+expect_status(json_golden 0 describe --json ${json_args})
+expect_bytes(json_golden ${json_golden})
