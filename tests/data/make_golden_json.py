@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes golden/<sample>.json: what `morvalebt-cli describe --json <sample>.torrent`
+"""Writes golden_json/<sample>.json: what `morvalebt-cli describe --json <sample>.torrent`
 must print for the samples of each kind (v1 with one file and with several, v2 only,
 hybrid, padded v1, info keys out of order with a key of the maker's own, GBK with and
 without ".utf-8" keys, GBK with a broken character).
@@ -104,7 +104,7 @@ def main():
             "creation_date": date, "created_by": created_by, "comment": comment,
             "encoding": encoding, "publisher": publisher, "text_encoding": text_encoding,
         }, ensure_ascii=False, separators=(",", ":"))
-        with open(os.path.join(HERE, "golden", sample + ".json"), "w", encoding="utf-8",
+        with open(os.path.join(HERE, "golden_json", sample + ".json"), "w", encoding="utf-8",
                   newline="\n") as f:
             f.write(line + "\n")
 
