@@ -415,4 +415,12 @@ foreach(sample IN LISTS json_samples)
   list(APPEND json_golden "${DATA}/golden_json/${sample}.json")
 endforeach()
 expect_status(json_golden 0 describe --json ${json_args})
+if(WINDOWS)
+  # Wine's charset detector gives no answer, and the decoding falls back to GB18030, saying
+  # so; Windows itself detects it.
+  file(READ "${WORK}/json_golden.out" text)
+  string(REPLACE [["text_encoding":"GB18030 (fallback)"]] [["text_encoding":"GB18030"]]
+    text "${text}")
+  file(WRITE "${WORK}/json_golden.out" "${text}")
+endif()
 expect_bytes(json_golden ${json_golden})
