@@ -16,6 +16,13 @@ using Json = nlohmann::json;
 // JSON values for each torrent cost more than hashing its info dictionary.
 class JsonWriter {
  public:
+  static bool plain_ascii(std::string_view text) {
+    for (const char c : text) {
+      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    }
+    return true;
+  }
+
   explicit JsonWriter(std::string& out)
       : out_(out),
         scratch_(std::string()),
@@ -23,6 +30,14 @@ class JsonWriter {
                     Json::error_handler_t::replace) {}
 
   void string(std::string_view text) {
+    // Printable ASCII without quotes or backslashes (hashes, addresses, most file names)
+    // stands in JSON as it is; anything else is the serializer's to escape and check.
+    if (plain_ascii(text)) {
+      out_ += '"';
+      out_ += text;
+      out_ += '"';
+      return;
+    }
     scratch_.get_ref<std::string&>().assign(text);
     serializer_.dump(scratch_, /*pretty_print=*/false, /*ensure_ascii=*/false, 0);
   }
