@@ -107,7 +107,8 @@ def as_json(path):
     fs = ti.files()
     v1, v2 = identity(ti)
     files = [{"path": fs.file_path(i).replace(os.sep, "/"), "size": fs.file_size(i)}
-             for i in range(fs.num_files()) if not fs.pad_file_at(i)]
+             for i in range(fs.num_files())
+             if not fs.file_flags(i) & lt.file_storage.flag_pad_file]
     return json.dumps({
         "path": path, "status": "ok", "name": ti.name(), "infohash_v1": v1,
         "infohash_v2": v2, "piece_length": ti.piece_length(),
