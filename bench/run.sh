@@ -158,8 +158,10 @@ if os.path.exists(sys.argv[3]):
     assert len(peer) == count
     for o, p in zip(ours, peer):
         assert o["path"] == p["path"]
-        for key in ("infohash_v1", "infohash_v2", "total_size", "piece_length", "trackers"):
+        for key in ("infohash_v1", "infohash_v2", "total_size", "piece_length"):
             assert o[key] == p[key], (o["path"], key, o[key], p[key])
+        # libtorrent shuffles the trackers within each tier, as clients may.
+        assert sorted(o["trackers"]) == sorted(p["trackers"]), o["path"]
         assert [f["size"] for f in o["files"]] == [f["size"] for f in p["files"]], o["path"]
 print(f"sanity: describe --json gives {count} torrents with libtorrent's hashes, "
       "file sizes and trackers, and the floor's hashes", file=sys.stderr)

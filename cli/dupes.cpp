@@ -11,18 +11,43 @@
 namespace cli {
 namespace {
 
+// The files first go through the identity reader, which only finds and hashes the info
+// dictionary; the files that share a hash are then read whole, for the group's name and to
+// leave out any that the full reader refuses.
 struct Gathering {
   TorrentInput input;
-  metadata::TorrentInfo info;
+  collection::IdentityReader identity;
   std::vector<collection::TorrentIdentity> torrents;
 
   void add(const std::string& utf8_path) {
-    const metadata::InfoStatus status = input.read(utf8_path, info);
+    std::string_view bytes;
+    metadata::InfoStatus status = input.load(utf8_path, bytes);
+    collection::TorrentIdentity torrent{utf8_path, {}, {}, {}};
+    if (status == metadata::InfoStatus::kOk &&
+        !identity.read(bytes, torrent.infohash_v1, torrent.infohash_v2)) {
+      status = metadata::InfoStatus::kInvalid;
+    }
     if (status != metadata::InfoStatus::kOk) {
       report_not_torrent(utf8_path, status, "passed over");
       return;
     }
-    torrents.push_back({utf8_path, info.infohash_v1, info.infohash_v2, info.name});
+    torrents.push_back(std::move(torrent));
+  }
+
+  std::vector<collection::DuplicateGroup> duplicates() {
+    std::vector<collection::TorrentIdentity> confirmed;
+    metadata::TorrentInfo info;
+    for (const collection::DuplicateGroup& group : collection::find_duplicates(torrents)) {
+      for (const std::string& path : group.paths) {
+        const metadata::InfoStatus status = input.read(path, info);
+        if (status != metadata::InfoStatus::kOk) {
+          report_not_torrent(path, status, "passed over");
+          continue;
+        }
+        confirmed.push_back({path, info.infohash_v1, info.infohash_v2, info.name});
+      }
+    }
+    return collection::find_duplicates(confirmed);
   }
 
   // Every torrent file below the directory, of any size. The walk speaks code page 936;
@@ -69,8 +94,7 @@ int run_dupes(const CommandArguments& args) {
       gathering.add(path);
     }
   }
-  const std::vector<collection::DuplicateGroup> groups =
-      collection::find_duplicates(gathering.torrents);
+  const std::vector<collection::DuplicateGroup> groups = gathering.duplicates();
 
   Output out;
   std::string text;

@@ -42,7 +42,12 @@ class Renamer {
   // The new path of the file, or empty when it keeps its name (`renamed` false) or cannot
   // be renamed (`failed` set, reported).
   std::string rename(const std::string& path, std::string_view torrent_name, bool& failed) {
-    const std::string_view old_name = file_name_of(path, /*cp936=*/false);
+    std::string_view old_name = file_name_of(path, /*cp936=*/false);
+#ifdef _WIN32
+    // "C:name.torrent" is in the current folder of drive C:, which the new name keeps.
+    if (old_name.size() == path.size() && path.size() > 2 && path[1] == ':')
+      old_name.remove_prefix(2);
+#endif
     const std::string folder = path.substr(0, path.size() - old_name.size());
     for (unsigned number = 1; number <= kMaxNumber; ++number) {
       const std::string name = collection::torrent_file_name(torrent_name, number);

@@ -8,7 +8,8 @@ namespace cli {
 // The file's length is taken when it is opened; a read that comes back short (an error, or
 // the file cut meanwhile) counts as unreadable. An empty file cannot be a torrent and is
 // taken as unreadable, as the description block takes it.
-metadata::InfoStatus TorrentInput::read(std::string_view utf8_path, metadata::TorrentInfo& info) {
+metadata::InfoStatus TorrentInput::load(std::string_view utf8_path, std::string_view& bytes) {
+  bytes = {};
   platform::ReadOnlyFile file;
   if (!file.open_utf8(utf8_path)) return metadata::InfoStatus::kMissing;
   const std::int64_t length = file.length();
@@ -17,7 +18,18 @@ metadata::InfoStatus TorrentInput::read(std::string_view utf8_path, metadata::To
   // Grown, never shrunk: the bytes past `size` are left as they are, never looked at.
   if (bytes_.size() < size) bytes_.resize(size);
   if (file.read(bytes_.data(), size) != size) return metadata::InfoStatus::kMissing;
-  return metadata::parse_torrent_info(std::string_view(bytes_.data(), size), info);
+  bytes = std::string_view(bytes_.data(), size);
+  return metadata::InfoStatus::kOk;
+}
+
+metadata::InfoStatus TorrentInput::read(std::string_view utf8_path, metadata::TorrentInfo& info) {
+  std::string_view bytes;
+  const metadata::InfoStatus status = load(utf8_path, bytes);
+  if (status != metadata::InfoStatus::kOk) {
+    info = metadata::TorrentInfo();
+    return status;
+  }
+  return metadata::parse_torrent_info(bytes, info);
 }
 
 void report_not_torrent(std::string_view utf8_path, metadata::InfoStatus status,

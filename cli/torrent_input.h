@@ -13,6 +13,9 @@ namespace cli {
 class TorrentInput {
  public:
   metadata::InfoStatus read(std::string_view utf8_path, metadata::TorrentInfo& info);
+  // The file's bytes, valid until the next call; kMissing when it cannot be read or is
+  // empty, otherwise kOk (whatever the bytes hold).
+  metadata::InfoStatus load(std::string_view utf8_path, std::string_view& bytes);
 
  private:
   std::string bytes_;

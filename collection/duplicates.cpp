@@ -3,7 +3,23 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/hash.h"
+
 namespace collection {
+
+bool IdentityReader::read(std::string_view bytes, std::string& infohash_v1,
+                          std::string& infohash_v2) {
+  infohash_v1.clear();
+  infohash_v2.clear();
+  if (!document_.decode(bytes)) return false;
+  const metadata::BencodeNode info = document_.root().find_dict("info");
+  const bool has_v1 = info.find_string("pieces").has_value();
+  const bool has_v2 = info.find_integer("meta version") == 2 && info.find_dict("file tree");
+  if (!has_v1 && !has_v2) return false;
+  if (has_v1) infohash_v1 = platform::to_hex(platform::sha1(info.bytes()));
+  if (has_v2) infohash_v2 = platform::to_hex(platform::sha256(info.bytes()));
+  return true;
+}
 
 std::vector<DuplicateGroup> find_duplicates(const std::vector<TorrentIdentity>& torrents) {
   std::vector<DuplicateGroup> groups;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "collection/duplicates.h"
 #include "collection/rename_rules.h"
 #include "collection/torrent_json.h"
+#include "metadata/torrent_info.h"
+#include "test_files.h"
 
 namespace {
 
@@ -135,6 +139,45 @@ TEST(FindDuplicates, GroupsBySharedInfoHash) {
   EXPECT_EQ(groups[1].infohash, v2c);
   EXPECT_EQ(groups[1].paths, (std::vector<std::string>{"v2.torrent", "v2 copy.torrent"}));
   EXPECT_TRUE(collection::find_duplicates({torrents[0], torrents[1], torrents[4]}).empty());
+}
+
+// The identity reader gives every sample the info hashes found apart from our code
+// (info_hashes.tsv: libtorrent's, or SHA-1 of the info dictionary cut out by hand), and
+// those of the full reader.
+TEST(IdentityReader, GivesTheIndependentlyFoundHashes) {
+  const std::string data = MORVALE_TEST_DATA_DIR;
+  std::ifstream table(data + "/info_hashes.tsv");
+  std::string line;
+  int compared = 0;
+  collection::IdentityReader reader;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string sample, version, v1, v2;
+    std::getline(fields, sample, '\t');
+    std::getline(fields, version, '\t');
+    std::getline(fields, v1, '\t');
+    std::getline(fields, v2, '\t');
+    const std::string bytes = testing_support::read_bytes(data + "/samples/" + sample + ".torrent");
+    std::string got_v1 = "stale", got_v2 = "stale";
+    ASSERT_TRUE(reader.read(bytes, got_v1, got_v2)) << sample;
+    EXPECT_EQ(got_v1, v1 == "-" ? "" : v1) << sample;
+    EXPECT_EQ(got_v2, v2 == "-" ? "" : v2) << sample;
+    metadata::TorrentInfo info;
+    if (metadata::parse_torrent_info(bytes, info) == metadata::InfoStatus::kOk) {
+      EXPECT_EQ(info.infohash_v1, got_v1) << sample;
+      EXPECT_EQ(info.infohash_v2, got_v2) << sample;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
+  std::string v1 = "stale", v2 = "stale";
+  for (const std::string& bytes :
+       {std::string(), std::string("not a torrent"), std::string("d4:infod4:name1:xee"),
+        std::string("d4:infod6:pieces20:ABCDEFGHIJKLMNOPQRST"),   // cut short
+        std::string("d4:infod12:meta versioni2e4:name1:xee")}) {  // v2 without a file tree
+    EXPECT_FALSE(reader.read(bytes, v1, v2)) << bytes;
+    EXPECT_TRUE(v1.empty() && v2.empty()) << bytes;
+  }
 }
 
 TEST(Iso8601Utc, DatesAcrossTheRange) {
