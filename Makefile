@@ -83,14 +83,16 @@ run: deps-test windows wine-prefix
 bench: deps-bench native
 	bench/run.sh build/native
 
-# Runs the fuzz target for FUZZ_SECONDS, starting from the seed corpus and the samples;
-# new inputs it finds are kept in build/fuzz/corpus.
+# Runs each fuzz target for FUZZ_SECONDS, starting from the seed corpus and the samples;
+# new inputs they find are kept in build/fuzz/corpus and build/fuzz/torrent_info_corpus.
 fuzz: deps-fuzz
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target describe_fuzz
-	mkdir -p build/fuzz/corpus
+	cmake --build --preset fuzz -j $(JOBS) --target describe_fuzz torrent_info_fuzz
+	mkdir -p build/fuzz/corpus build/fuzz/torrent_info_corpus
 	./build/fuzz/bin/describe_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -rss_limit_mb=2048 build/fuzz/corpus tests/fuzz/corpus tests/data/samples
+	./build/fuzz/bin/torrent_info_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -rss_limit_mb=2048 build/fuzz/torrent_info_corpus tests/fuzz/corpus tests/data/samples
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

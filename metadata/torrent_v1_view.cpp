@@ -62,8 +62,11 @@ std::string files_without_padding(const BencodeNode& files) {
 }
 
 // A v2-only torrent's files: "length" for one file named like the torrent, else a "files"
-// list of {length, path}. Nothing when the tree is malformed.
-std::optional<std::pair<std::string_view, std::string>> files_of_tree(const BencodeNode& info) {
+// list of {length, path}. Nothing when the tree is malformed, or when the list would grow
+// past `limit` bytes: each entry repeats its folders, which a hostile tree nests deep over
+// many files.
+std::optional<std::pair<std::string_view, std::string>> files_of_tree(const BencodeNode& info,
+                                                                      std::size_t limit) {
   std::vector<TreeFile> files;
   if (!walk_file_tree(info.find("file tree"), files)) return std::nullopt;
   const std::optional<std::string_view> name = info.find_string("name");
@@ -78,6 +81,7 @@ std::optional<std::pair<std::string_view, std::string>> files_of_tree(const Benc
     list += "d6:lengthi" + std::to_string(file.length) + "e4:pathl";
     for (const std::string_view part : file.path) append_string(list, part);
     list += "ee";
+    if (list.size() > limit) return std::nullopt;
   }
   list += 'e';
   return std::pair{std::string_view("files"), std::move(list)};
@@ -109,7 +113,8 @@ std::optional<std::string> torrent_v1_view(std::string_view content) {
     }
   }
   if (!has_v1_files && info.find("file tree")) {
-    auto files = files_of_tree(info);
+    // A real torrent's list is smaller than its tree, which holds a 32-byte root per file.
+    auto files = files_of_tree(info, 2 * content.size() + 65536);
     if (!files) return std::nullopt;
     entries.push_back(std::move(*files));
   }
