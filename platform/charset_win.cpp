@@ -1,6 +1,6 @@
-#include <windows.h>
 #include <mlang.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <climits>
@@ -38,12 +38,16 @@ UINT code_page_of(Charset charset) {
 
 std::optional<Charset> charset_of_code_page(UINT code_page) {
   switch (code_page) {
-    case 936: case 54936: case 20936: return Charset::kGb18030;
+    case 936:
+    case 54936:
+    case 20936: return Charset::kGb18030;
     case 950: return Charset::kBig5;
     case 932: return Charset::kShiftJis;
-    case 949: case 51949: return Charset::kEucKr;
+    case 949:
+    case 51949: return Charset::kEucKr;
     case 1251: return Charset::kWindows1251;
-    case 1252: case 28591: return Charset::kWindows1252;
+    case 1252:
+    case 28591: return Charset::kWindows1252;
     default: return std::nullopt;
   }
 }
@@ -59,13 +63,14 @@ bool ask_mlang(std::string_view bytes, UINT& code_page) {
     DetectEncodingInfo found[8] = {};
     INT count = 8;
     INT size = static_cast<INT>(std::min(bytes.size(), kDetectLimit));
-    if (mlang->DetectInputCodepage(MLDETECTCP_NONE, 0, const_cast<CHAR*>(bytes.data()), &size, found,
-                                   &count) == S_OK &&
+    if (mlang->DetectInputCodepage(MLDETECTCP_NONE, 0, const_cast<CHAR*>(bytes.data()), &size,
+                                   found, &count) == S_OK &&
         count > 0) {
-      const DetectEncodingInfo* best = std::max_element(
-          found, found + std::min(count, 8), [](const DetectEncodingInfo& a, const DetectEncodingInfo& b) {
-            return a.nConfidence < b.nConfidence;
-          });
+      const DetectEncodingInfo* best =
+          std::max_element(found, found + std::min(count, 8),
+                           [](const DetectEncodingInfo& a, const DetectEncodingInfo& b) {
+                             return a.nConfidence < b.nConfidence;
+                           });
       code_page = best->nCodePage;
       answered = true;
     }
@@ -92,7 +97,8 @@ bool CharsetConverter::convert(std::string_view bytes, std::string& out) {
   if (bytes.size() > INT_MAX / 4) return false;
   const UINT code_page = code_page_of(charset_);
   const int in = static_cast<int>(bytes.size());
-  const int n = ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), in, nullptr, 0);
+  const int n =
+      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), in, nullptr, 0);
   if (n <= 0) return false;
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), in, wide.data(), n);
