@@ -52,32 +52,38 @@ std::optional<Charset> charset_of_code_page(UINT code_page) {
   }
 }
 
-// Asks MLang for the code pages it sees in the bytes, best first. COM is started for the
-// call on a thread that has not started it, and the apartment a caller chose is kept.
-bool ask_mlang(std::string_view bytes, UINT& code_page) {
+// What MLang makes of some bytes: kNoDetector when it cannot be asked (Wine's MLang answers
+// E_NOTIMPL), kNoAnswer when it sees no code page.
+enum class Verdict { kNoDetector, kNoAnswer, kAnswer };
+
+// Asks MLang which code page the bytes are in; of the code pages it sees, the one it is most
+// confident of. COM is started for the call on a thread that has not started it, and the
+// apartment a caller chose is kept.
+Verdict ask_mlang(std::string_view bytes, UINT& code_page) {
   const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  bool answered = false;
+  Verdict verdict = Verdict::kNoDetector;
   IMultiLanguage2* mlang = nullptr;
   if (SUCCEEDED(::CoCreateInstance(kClsidMultiLanguage, nullptr, CLSCTX_INPROC_SERVER,
                                    kIidMultiLanguage2, reinterpret_cast<void**>(&mlang)))) {
     DetectEncodingInfo found[8] = {};
     INT count = 8;
     INT size = static_cast<INT>(std::min(bytes.size(), kDetectLimit));
-    if (mlang->DetectInputCodepage(MLDETECTCP_NONE, 0, const_cast<CHAR*>(bytes.data()), &size,
-                                   found, &count) == S_OK &&
-        count > 0) {
+    const HRESULT asked = mlang->DetectInputCodepage(
+        MLDETECTCP_NONE, 0, const_cast<CHAR*>(bytes.data()), &size, found, &count);
+    if (SUCCEEDED(asked)) verdict = Verdict::kNoAnswer;
+    if (asked == S_OK && count > 0) {
       const DetectEncodingInfo* best =
           std::max_element(found, found + std::min(count, 8),
-                           [](const DetectEncodingInfo& a, const DetectEncodingInfo& b) {
-                             return a.nConfidence < b.nConfidence;
+                           [](const DetectEncodingInfo& x, const DetectEncodingInfo& y) {
+                             return x.nConfidence < y.nConfidence;
                            });
       code_page = best->nCodePage;
-      answered = true;
+      verdict = Verdict::kAnswer;
     }
     mlang->Release();
   }
   if (SUCCEEDED(com)) ::CoUninitialize();
-  return answered;
+  return verdict;
 }
 
 // A single-byte code page gives a C1 control (U+0080..U+009F) only for a byte it leaves
@@ -117,17 +123,17 @@ bool CharsetConverter::convert_char(std::string_view bytes, std::string& out) {
 }
 
 bool charset_detector_available() {
-  // Asked once, with a text any working detector answers.
+  // Asked once, with a short Chinese text.
   static const bool available = [] {
     UINT code_page = 0;
-    return ask_mlang("\xD6\xD0\xCE\xC4\xC3\xFB\xB3\xC6 torrent", code_page);
+    return ask_mlang("\xD6\xD0\xCE\xC4\xC3\xFB\xB3\xC6 torrent", code_page) != Verdict::kNoDetector;
   }();
   return available;
 }
 
 std::optional<Charset> detect_charset(std::string_view bytes) {
   UINT code_page = 0;
-  if (bytes.empty() || !ask_mlang(bytes, code_page)) return std::nullopt;
+  if (bytes.empty() || ask_mlang(bytes, code_page) != Verdict::kAnswer) return std::nullopt;
   return charset_of_code_page(code_page);
 }
 
