@@ -133,6 +133,13 @@ const std::vector<LegacyTorrent>& legacy_torrents() {
        "GB18030 (fallback)",
        {"Ирония судьбы, или С лёгким паром! (1975)", "Ирония судьбы - 1 серия.avi",
         "Ирония судьбы - 2 серия.avi"}},
+      // "Ирония" ends in 0xFF, which is never a second byte in GBK: the field is wrong.
+      {"CP1251 whose encoding field says GBK",
+       {"\xC8\xF0\xEE\xED\xE8\xFF \xF1\xF3\xE4\xFC\xE1\xFB - 1 \xF1\xE5\xF0\xE8\xFF.avi"},
+       "GBK",
+       "windows-1251",
+       "GB18030 (fallback)",
+       {"Ирония судьбы - 1 серия.avi"}},
       {"CP1251 name alone",
        {"\xC2\xFB\xF1\xEE\xF6\xEA\xE8\xE9 - \xCA\xEE\xED\xE8 "
         "\xEF\xF0\xE8\xE2\xE5\xF0\xE5\xE4\xEB\xE8\xE2\xFB\xE5.mp3"},
