@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,35 @@ TEST(TextDecoding, LegacyTorrentsDecodeToTheirNames) {
       continue;
     for (std::size_t i = 0; i < c.texts.size(); ++i) {
       EXPECT_EQ(metadata::decode_text(c.texts[i], decoding), c.utf8[i]) << "text " << i;
+    }
+  }
+}
+
+// The detector's own answers, over enough text, land on the charsets they name (uchardet
+// says "UHC" for code page 949 and "ISO-8859-1" for Western text, for example).
+TEST(DetectCharset, AnswersOverSeveralTextsNameOurCharsets) {
+  using platform::Charset;
+  struct Case {
+    const char* label;
+    Charset charset;
+  } cases[] = {
+      {"GBK torrent of a film", Charset::kGb18030},        {"Big5 album", Charset::kBig5},
+      {"Shift-JIS collection", Charset::kShiftJis},        {"EUC-KR drama", Charset::kEucKr},
+      {"CP1251 film in two parts", Charset::kWindows1251}, {"CP1252 film", Charset::kWindows1252},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string joined;
+    for (const LegacyTorrent& t : legacy_torrents()) {
+      if (std::string_view(t.label) != c.label) continue;
+      for (const std::string& text : t.texts) joined += text + "\n";
+    }
+    ASSERT_FALSE(joined.empty());
+    const std::optional<Charset> detected = platform::detect_charset(joined);
+    if (platform::charset_detector_available()) {
+      EXPECT_EQ(detected, c.charset);
+    } else {
+      EXPECT_EQ(detected, std::nullopt);
     }
   }
 }
