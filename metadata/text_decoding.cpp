@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 
 #include "platform/charset.h"
@@ -34,20 +35,34 @@ struct Label {
   Charset charset;
 };
 constexpr Label kLabels[] = {
-    {"GB18030", Charset::kGb18030},      {"GBK", Charset::kGb18030},
-    {"GB2312", Charset::kGb18030},       {"CP936", Charset::kGb18030},
-    {"936", Charset::kGb18030},          {"EUCCN", Charset::kGb18030},
-    {"BIG5", Charset::kBig5},            {"BIG5HKSCS", Charset::kBig5},
-    {"CP950", Charset::kBig5},           {"950", Charset::kBig5},
-    {"SHIFTJIS", Charset::kShiftJis},    {"SJIS", Charset::kShiftJis},
-    {"CP932", Charset::kShiftJis},       {"MS932", Charset::kShiftJis},
-    {"WINDOWS31J", Charset::kShiftJis},  {"932", Charset::kShiftJis},
-    {"EUCKR", Charset::kEucKr},          {"CP949", Charset::kEucKr},
-    {"UHC", Charset::kEucKr},            {"KSC56011987", Charset::kEucKr},
-    {"949", Charset::kEucKr},            {"WINDOWS1251", Charset::kWindows1251},
-    {"CP1251", Charset::kWindows1251},   {"1251", Charset::kWindows1251},
-    {"WINDOWS1252", Charset::kWindows1252}, {"CP1252", Charset::kWindows1252},
-    {"1252", Charset::kWindows1252},     {"ISO88591", Charset::kWindows1252},
+    {"GB18030", Charset::kGb18030},
+    {"GBK", Charset::kGb18030},
+    {"GB2312", Charset::kGb18030},
+    {"CP936", Charset::kGb18030},
+    {"936", Charset::kGb18030},
+    {"EUCCN", Charset::kGb18030},
+    {"BIG5", Charset::kBig5},
+    {"BIG5HKSCS", Charset::kBig5},
+    {"CP950", Charset::kBig5},
+    {"950", Charset::kBig5},
+    {"SHIFTJIS", Charset::kShiftJis},
+    {"SJIS", Charset::kShiftJis},
+    {"CP932", Charset::kShiftJis},
+    {"MS932", Charset::kShiftJis},
+    {"WINDOWS31J", Charset::kShiftJis},
+    {"932", Charset::kShiftJis},
+    {"EUCKR", Charset::kEucKr},
+    {"CP949", Charset::kEucKr},
+    {"UHC", Charset::kEucKr},
+    {"KSC56011987", Charset::kEucKr},
+    {"949", Charset::kEucKr},
+    {"WINDOWS1251", Charset::kWindows1251},
+    {"CP1251", Charset::kWindows1251},
+    {"1251", Charset::kWindows1251},
+    {"WINDOWS1252", Charset::kWindows1252},
+    {"CP1252", Charset::kWindows1252},
+    {"1252", Charset::kWindows1252},
+    {"ISO88591", Charset::kWindows1252},
     {"LATIN1", Charset::kWindows1252},
 };
 
@@ -149,8 +164,7 @@ bool common_double_byte(Charset charset, unsigned char lead, unsigned char trail
     }
     case Charset::kEucKr:
       return (in(lead, 0xB0, 0xC8) || in(lead, 0xA1, 0xA3)) && in(trail, 0xA1, 0xFE);
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -165,11 +179,11 @@ std::array<Letter, 128> letters_1251() {
   std::array<Letter, 128> t{};
   for (unsigned b = 0xC0; b <= 0xDF; ++b) t[b - 0x80] = kUpper;
   for (unsigned b = 0xE0; b <= 0xFF; ++b) t[b - 0x80] = kLower;
-  for (unsigned b : {0x80, 0x81, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0xA1, 0xA3, 0xA5, 0xA8, 0xAA, 0xAF,
-                     0xB2, 0xBD})
+  for (unsigned b :
+       {0x80, 0x81, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0xA1, 0xA3, 0xA5, 0xA8, 0xAA, 0xAF, 0xB2, 0xBD})
     t[b - 0x80] = kUpper;
-  for (unsigned b : {0x83, 0x90, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA2, 0xB3, 0xB4, 0xB8, 0xBA, 0xBC,
-                     0xBE, 0xBF})
+  for (unsigned b :
+       {0x83, 0x90, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA2, 0xB3, 0xB4, 0xB8, 0xBA, 0xBC, 0xBE, 0xBF})
     t[b - 0x80] = kLower;
   return t;
 }
@@ -299,6 +313,17 @@ TextDecoding choose_text_decoding(const std::vector<std::string_view>& texts,
         single ? fitting_single_byte(joined, charset) : fitting_double_byte(joined, charset);
     score[i] = static_cast<double>(fit) / static_cast<double>(high);
     if (score[i] > best) best = score[i];
+  }
+
+  // When one reading fits clearly better than every other, neither the detector nor the hint
+  // could change the choice below, and the detector (slow: it runs dozens of probes over each
+  // byte) is not asked.
+  std::size_t near_best = 0;
+  for (const double s : score) near_best += s >= best - kMargin;
+  if (best > 0 && near_best == 1) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+      if (score[i] == best) return {kCharsets[i].name};
+    }
   }
 
   if (const std::optional<Charset> detected = platform::detect_charset(joined)) {

@@ -29,13 +29,13 @@ std::size_t charset_char_length(std::string_view bytes, std::size_t at, Charset 
   if (lead < 0x80) return 1;
   switch (charset) {
     case Charset::kWindows1251:
-    case Charset::kWindows1252:
-      return 1;
+    case Charset::kWindows1252: return 1;
     case Charset::kGb18030:
       if (lead == 0x80) return 1;  // the euro sign, as code page 936 writes it
       if (lead == 0xFF || left < 2) return 0;
       if (in(byte(1), 0x40, 0x7E) || in(byte(1), 0x80, 0xFE)) return 2;
-      if (in(byte(1), 0x30, 0x39) && left >= 4 && in(byte(2), 0x81, 0xFE) && in(byte(3), 0x30, 0x39))
+      if (in(byte(1), 0x30, 0x39) && left >= 4 && in(byte(2), 0x81, 0xFE) &&
+          in(byte(3), 0x30, 0x39))
         return 4;
       return 0;
     case Charset::kBig5:

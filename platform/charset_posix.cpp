@@ -1,9 +1,8 @@
 #include <iconv.h>
 #include <uchardet.h>
 
-#include <algorithm>
-#include <cstring>
 #include <strings.h>
+#include <algorithm>
 
 #include "platform/charset.h"
 #include "platform/charset_convert.h"
@@ -31,14 +30,40 @@ Tables tables_of(Charset charset) {
   return {"GB18030", nullptr};
 }
 
-iconv_t open_table(const char* name) {
-  if (name == nullptr) return reinterpret_cast<iconv_t>(-1);
-  return iconv_open("UTF-8", name);
-}
+// Opening a descriptor costs more than converting a name, so each thread keeps the ones it
+// has opened.
+class ThreadTables {
+ public:
+  ~ThreadTables() {
+    for (auto& pair : handles_) {
+      for (iconv_t cd : pair) {
+        if (cd != kNotOpen && cd != kUnavailable) iconv_close(cd);
+      }
+    }
+  }
+
+  void* get(Charset charset, int which) {
+    iconv_t& cd = handles_[static_cast<int>(charset)][which];
+    if (cd == kNotOpen) {
+      const Tables tables = tables_of(charset);
+      const char* name = which == 0 ? tables.first : tables.second;
+      cd = name ? iconv_open("UTF-8", name) : kUnavailable;
+      if (cd == reinterpret_cast<iconv_t>(-1)) cd = kUnavailable;
+    }
+    return cd == kUnavailable ? nullptr : cd;
+  }
+
+ private:
+  static inline const iconv_t kNotOpen = nullptr;
+  static inline const iconv_t kUnavailable = reinterpret_cast<iconv_t>(-1);
+  iconv_t handles_[6][2] = {};
+};
+
+thread_local ThreadTables thread_tables;
 
 bool iconv_all(void* handle, std::string_view bytes, std::string& out) {
   const auto cd = static_cast<iconv_t>(handle);
-  if (cd == reinterpret_cast<iconv_t>(-1) || cd == nullptr) return false;
+  if (cd == nullptr) return false;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   const std::size_t start = out.size();
   // Four UTF-8 bytes per input byte is more than any of these code pages needs.
@@ -47,9 +72,10 @@ bool iconv_all(void* handle, std::string_view bytes, std::string& out) {
   std::size_t in_left = bytes.size();
   char* out_ptr = out.data() + start;
   std::size_t out_left = out.size() - start;
-  const bool ok = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) &&
-                  in_left == 0 &&
-                  iconv(cd, nullptr, nullptr, &out_ptr, &out_left) != static_cast<std::size_t>(-1);
+  const bool ok =
+      iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) &&
+      in_left == 0 &&
+      iconv(cd, nullptr, nullptr, &out_ptr, &out_left) != static_cast<std::size_t>(-1);
   out.resize(ok ? out.size() - out_left : start);
   return ok;
 }
@@ -60,36 +86,37 @@ struct DetectorName {
   Charset charset;
 };
 constexpr DetectorName kDetectorNames[] = {
-    {"GB18030", Charset::kGb18030},     {"GBK", Charset::kGb18030},
-    {"GB2312", Charset::kGb18030},      {"BIG5", Charset::kBig5},
-    {"BIG5-HKSCS", Charset::kBig5},     {"SHIFT_JIS", Charset::kShiftJis},
-    {"CP932", Charset::kShiftJis},      {"EUC-KR", Charset::kEucKr},
-    {"UHC", Charset::kEucKr},           {"CP949", Charset::kEucKr},
-    {"WINDOWS-1251", Charset::kWindows1251}, {"WINDOWS-1252", Charset::kWindows1252},
+    {"GB18030", Charset::kGb18030},
+    {"GBK", Charset::kGb18030},
+    {"GB2312", Charset::kGb18030},
+    {"BIG5", Charset::kBig5},
+    {"BIG5-HKSCS", Charset::kBig5},
+    {"SHIFT_JIS", Charset::kShiftJis},
+    {"CP932", Charset::kShiftJis},
+    {"EUC-KR", Charset::kEucKr},
+    {"UHC", Charset::kEucKr},
+    {"CP949", Charset::kEucKr},
+    {"WINDOWS-1251", Charset::kWindows1251},
+    {"WINDOWS-1252", Charset::kWindows1252},
     {"ISO-8859-1", Charset::kWindows1252},
 };
 
 }  // namespace
 
 CharsetConverter::CharsetConverter(Charset charset) : charset_(charset) {
-  const Tables tables = tables_of(charset);
-  handles_[0] = reinterpret_cast<void*>(open_table(tables.first));
-  handles_[1] = reinterpret_cast<void*>(open_table(tables.second));
+  handles_[0] = thread_tables.get(charset, 0);
+  handles_[1] = thread_tables.get(charset, 1);
 }
 
-CharsetConverter::~CharsetConverter() {
-  for (void* handle : handles_) {
-    if (handle != reinterpret_cast<void*>(-1) && handle != nullptr)
-      iconv_close(static_cast<iconv_t>(handle));
-  }
-}
+CharsetConverter::~CharsetConverter() = default;
 
 bool CharsetConverter::convert(std::string_view bytes, std::string& out) {
   return iconv_all(handles_[0], bytes, out);
 }
 
 bool CharsetConverter::convert_char(std::string_view bytes, std::string& out) {
-  return iconv_all(handles_[0], bytes, out) || iconv_all(handles_[1], bytes, out);
+  if (iconv_all(handles_[0], bytes, out)) return true;
+  return charset_ == Charset::kBig5 && iconv_all(handles_[1], bytes, out);
 }
 
 bool charset_detector_available() { return true; }

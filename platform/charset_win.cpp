@@ -1,6 +1,6 @@
-#include <windows.h>
 #include <mlang.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <climits>
@@ -38,41 +38,52 @@ UINT code_page_of(Charset charset) {
 
 std::optional<Charset> charset_of_code_page(UINT code_page) {
   switch (code_page) {
-    case 936: case 54936: case 20936: return Charset::kGb18030;
+    case 936:
+    case 54936:
+    case 20936: return Charset::kGb18030;
     case 950: return Charset::kBig5;
     case 932: return Charset::kShiftJis;
-    case 949: case 51949: return Charset::kEucKr;
+    case 949:
+    case 51949: return Charset::kEucKr;
     case 1251: return Charset::kWindows1251;
-    case 1252: case 28591: return Charset::kWindows1252;
+    case 1252:
+    case 28591: return Charset::kWindows1252;
     default: return std::nullopt;
   }
 }
 
-// Asks MLang for the code pages it sees in the bytes, best first. COM is started for the
-// call on a thread that has not started it, and the apartment a caller chose is kept.
-bool ask_mlang(std::string_view bytes, UINT& code_page) {
+// What MLang makes of some bytes: kNoDetector when it cannot be asked (Wine's MLang answers
+// E_NOTIMPL), kNoAnswer when it sees no code page.
+enum class Verdict { kNoDetector, kNoAnswer, kAnswer };
+
+// Asks MLang which code page the bytes are in; of the code pages it sees, the one it is most
+// confident of. COM is started for the call on a thread that has not started it, and the
+// apartment a caller chose is kept.
+Verdict ask_mlang(std::string_view bytes, UINT& code_page) {
   const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  bool answered = false;
+  Verdict verdict = Verdict::kNoDetector;
   IMultiLanguage2* mlang = nullptr;
   if (SUCCEEDED(::CoCreateInstance(kClsidMultiLanguage, nullptr, CLSCTX_INPROC_SERVER,
                                    kIidMultiLanguage2, reinterpret_cast<void**>(&mlang)))) {
     DetectEncodingInfo found[8] = {};
     INT count = 8;
     INT size = static_cast<INT>(std::min(bytes.size(), kDetectLimit));
-    if (mlang->DetectInputCodepage(MLDETECTCP_NONE, 0, const_cast<CHAR*>(bytes.data()), &size, found,
-                                   &count) == S_OK &&
-        count > 0) {
-      const DetectEncodingInfo* best = std::max_element(
-          found, found + std::min(count, 8), [](const DetectEncodingInfo& a, const DetectEncodingInfo& b) {
-            return a.nConfidence < b.nConfidence;
-          });
+    const HRESULT asked = mlang->DetectInputCodepage(
+        MLDETECTCP_NONE, 0, const_cast<CHAR*>(bytes.data()), &size, found, &count);
+    if (SUCCEEDED(asked)) verdict = Verdict::kNoAnswer;
+    if (asked == S_OK && count > 0) {
+      const DetectEncodingInfo* best =
+          std::max_element(found, found + std::min(count, 8),
+                           [](const DetectEncodingInfo& x, const DetectEncodingInfo& y) {
+                             return x.nConfidence < y.nConfidence;
+                           });
       code_page = best->nCodePage;
-      answered = true;
+      verdict = Verdict::kAnswer;
     }
     mlang->Release();
   }
   if (SUCCEEDED(com)) ::CoUninitialize();
-  return answered;
+  return verdict;
 }
 
 // A single-byte code page gives a C1 control (U+0080..U+009F) only for a byte it leaves
@@ -92,7 +103,8 @@ bool CharsetConverter::convert(std::string_view bytes, std::string& out) {
   if (bytes.size() > INT_MAX / 4) return false;
   const UINT code_page = code_page_of(charset_);
   const int in = static_cast<int>(bytes.size());
-  const int n = ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), in, nullptr, 0);
+  const int n =
+      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), in, nullptr, 0);
   if (n <= 0) return false;
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), in, wide.data(), n);
@@ -111,17 +123,17 @@ bool CharsetConverter::convert_char(std::string_view bytes, std::string& out) {
 }
 
 bool charset_detector_available() {
-  // Asked once, with a text any working detector answers.
+  // Asked once, with a short Chinese text.
   static const bool available = [] {
     UINT code_page = 0;
-    return ask_mlang("\xD6\xD0\xCE\xC4\xC3\xFB\xB3\xC6 torrent", code_page);
+    return ask_mlang("\xD6\xD0\xCE\xC4\xC3\xFB\xB3\xC6 torrent", code_page) != Verdict::kNoDetector;
   }();
   return available;
 }
 
 std::optional<Charset> detect_charset(std::string_view bytes) {
   UINT code_page = 0;
-  if (bytes.empty() || !ask_mlang(bytes, code_page)) return std::nullopt;
+  if (bytes.empty() || ask_mlang(bytes, code_page) != Verdict::kAnswer) return std::nullopt;
   return charset_of_code_page(code_page);
 }
 
