@@ -24,6 +24,15 @@ Description describe_loaded(TorrentReader& reader, int mode) {
     result.status = DescribeStatus::kUnreadable;
     return result;
   }
+  // A torrent with v2 keys or padding files is described by its v1 view, so that its files
+  // pair with their own sizes and its padding stays out of the list; any other torrent by
+  // its bytes as they are. Decoding tells which torrents can need a view at no extra pass.
+  if (reader.may_need_v1_view()) {
+    if (std::optional<std::string> view = torrent_v1_view(reader.content())) {
+      reader.set_content(*view);
+      reader.decode();
+    }
+  }
   // Content that does not open a dictionary, or from which decoding took no known key at
   // all, is no torrent: a block of empty fields would only mislead.
   if (reader.content()[0] != 'd' || reader.marker_count() == 0) {
@@ -95,28 +104,17 @@ class KeptReader {
   std::unique_ptr<TorrentReader> reader_;
 };
 
-// A torrent with v2 keys or padding files is described by its v1 view, so that its files
-// pair with their own sizes and its padding stays out of the list; any other torrent by its
-// bytes as they are.
-void take_v1_view(TorrentReader& reader) {
-  if (std::optional<std::string> view = torrent_v1_view(reader.content())) {
-    reader.set_content(*view);
-  }
-}
-
 }  // namespace
 
 Description describe_torrent_with_status(std::string_view path, int mode) {
   KeptReader reader;
   reader->load(path);
-  take_v1_view(*reader);
   return describe_loaded(*reader, mode);
 }
 
 Description describe_content(std::string content, int mode) {
   KeptReader reader;
   reader->set_content(content);
-  take_v1_view(*reader);
   return describe_loaded(*reader, mode);
 }
 

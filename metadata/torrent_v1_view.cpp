@@ -14,14 +14,147 @@
 namespace metadata {
 namespace {
 
-// Torrents without any of these bytes cannot need the view; most torrents are ruled out by
-// these searches alone, without a structural decode.
-bool may_need_view(std::string_view content) {
-  for (const std::string_view mark :
-       {std::string_view("12:piece layers"), std::string_view("9:file tree"),
-        std::string_view("12:meta version"), std::string_view("4:attr"),
-        std::string_view("4:.pad")}) {
-    if (content.find(mark) != std::string_view::npos) return true;
+// A first look that keeps nothing and allocates nothing: the top level's keys, the info
+// dictionary's keys and the file list's "attr" and "path" are read, every other item is
+// stepped over by its declared length. It answers yes for every torrent that needs the view
+// (and possibly for some malformed ones, which the full decode then turns away), so most
+// torrents are ruled out without building tokens, at a few bytes' look per item.
+class Skim {
+ public:
+  explicit Skim(std::string_view bytes) : bytes_(bytes) {}
+
+  bool needs_view();
+
+ private:
+  char peek() const { return at_ < bytes_.size() ? bytes_[at_] : '\0'; }
+  bool string(std::string_view& out);
+  bool skip();
+  bool info_needs_view();
+  bool entry_needs_view();
+
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+bool Skim::string(std::string_view& out) {
+  std::size_t length = 0;
+  const std::size_t start = at_;
+  while (peek() >= '0' && peek() <= '9') {
+    length = length * 10 + static_cast<std::size_t>(peek() - '0');
+    if (length > bytes_.size()) return false;
+    ++at_;
+  }
+  if (at_ == start || peek() != ':') return false;
+  ++at_;
+  if (length > bytes_.size() - at_) return false;
+  out = bytes_.substr(at_, length);
+  at_ += length;
+  return true;
+}
+
+// Steps over one item, nested ones counted, not recursed into.
+bool Skim::skip() {
+  std::size_t depth = 0;
+  do {
+    const char c = peek();
+    if (c == 'i') {
+      do {
+        ++at_;
+      } while (at_ < bytes_.size() && bytes_[at_] != 'e');
+      if (at_ >= bytes_.size()) return false;
+      ++at_;
+    } else if (c == 'd' || c == 'l') {
+      ++depth;
+      ++at_;
+    } else if (c == 'e' && depth > 0) {
+      --depth;
+      ++at_;
+    } else {
+      std::string_view ignored;
+      if (!string(ignored)) return false;
+    }
+  } while (depth > 0);
+  return true;
+}
+
+bool Skim::needs_view() {
+  if (peek() != 'd') return false;
+  ++at_;
+  bool info_seen = false;
+  while (peek() != 'e') {
+    std::string_view key;
+    if (!string(key)) return false;
+    if (key == "piece layers") return true;
+    if (key == "info" && peek() == 'd' && !info_seen) {
+      info_seen = true;
+      if (info_needs_view()) return true;
+      if (peek() != 'e') return false;  // the info dictionary ended early: malformed
+      ++at_;
+    } else if (!skip()) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// Leaves the position on the info dictionary's "e" when nothing was found.
+bool Skim::info_needs_view() {
+  ++at_;
+  while (peek() != 'e') {
+    std::string_view key;
+    if (!string(key)) return false;
+    if (key == "file tree" || key == "meta version") return true;
+    if (key == "files" && peek() == 'l') {
+      ++at_;
+      while (peek() != 'e') {
+        if (peek() != 'd') {
+          if (!skip()) return false;
+        } else if (entry_needs_view()) {
+          return true;
+        } else if (peek() != 'e') {
+          return false;
+        } else {
+          ++at_;
+        }
+      }
+      ++at_;
+    } else if (!skip()) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// A file entry holding padding's marks; leaves the position on the entry's "e" otherwise.
+// The usual entry, {length, path}, is read by its exact bytes first.
+bool Skim::entry_needs_view() {
+  ++at_;
+  while (peek() != 'e') {
+    const std::string_view rest = bytes_.substr(at_);
+    if (rest.substr(0, 9) == "6:lengthi") {
+      at_ += 8;
+      if (!skip()) return false;
+      continue;
+    }
+    std::string_view key;
+    if (!string(key)) return false;
+    std::string_view value;
+    if (key == "attr" && peek() >= '0' && peek() <= '9') {
+      if (!string(value)) return false;
+      if (value.find('p') != std::string_view::npos) return true;
+    } else if (key == "path" && peek() == 'l') {
+      ++at_;
+      if (peek() >= '0' && peek() <= '9') {
+        if (!string(value)) return false;
+        if (value == ".pad" && peek() != 'e') return true;
+      }
+      while (peek() != 'e') {
+        if (!skip()) return false;
+      }
+      ++at_;
+    } else if (!skip()) {
+      return false;
+    }
   }
   return false;
 }
@@ -90,7 +223,7 @@ std::optional<std::pair<std::string_view, std::string>> files_of_tree(const Benc
 }  // namespace
 
 std::optional<std::string> torrent_v1_view(std::string_view content) {
-  if (!may_need_view(content)) return std::nullopt;
+  if (!Skim(content).needs_view()) return std::nullopt;
   BencodeDocument document;
   if (!document.decode(content)) return std::nullopt;
   const BencodeNode root = document.root();

@@ -1,4 +1,5 @@
 #include "metadata/torrent_v1_view.h"
+#include "metadata/torrent_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,27 @@ TEST(TorrentV1View, WritesModernTorrentsAsV1AndLeavesOthersAlone) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(metadata::torrent_v1_view(c.torrent), c.view) << c.label;
+    // Describing asks the view only of torrents whose key text decoding saw a sign of one.
+    metadata::TorrentReader reader;
+    reader.set_content(c.torrent);
+    reader.decode();
+    if (c.view) {
+      EXPECT_TRUE(reader.may_need_v1_view()) << c.label;
+    }
   }
+  // A negative integer ends the key text's decoding early, before the padding entry.
+  metadata::TorrentReader reader;
+  const std::string late_padding =
+      "d4:infod5:filesld6:lengthi-1e4:pathl1:xeed4:attr1:p6:lengthi3e4:pathl1:peee"
+      "4:name1:a6:pieces0:ee";
+  reader.set_content(late_padding);
+  reader.decode();
+  EXPECT_TRUE(metadata::torrent_v1_view(late_padding).has_value());
+  EXPECT_TRUE(reader.may_need_v1_view());
+  // Nothing of the kind in a plain v1 torrent.
+  reader.set_content("d4:infod6:lengthi5e4:name4:attx6:pieces0:ee");
+  reader.decode();
+  EXPECT_FALSE(reader.may_need_v1_view());
 }
 
 }  // namespace

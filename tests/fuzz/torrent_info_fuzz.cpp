@@ -13,6 +13,7 @@
 
 #include "metadata/bdecode.h"
 #include "metadata/torrent_info.h"
+#include "metadata/torrent_reader.h"
 #include "metadata/torrent_v1_view.h"
 
 namespace {
@@ -95,8 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(info.files.empty() && info.infohash_v1.empty() && info.infohash_v2.empty());
   }
 
-  // A view, when there is one, is a torrent again and needs no view of its own.
+  // A view, when there is one, is a torrent again and needs no view of its own; the key
+  // text's decoder, which describing asks first, never misses a torrent that has one.
   if (const std::optional<std::string> view = metadata::torrent_v1_view(bytes)) {
+    metadata::TorrentReader reader;
+    reader.set_content(bytes);
+    reader.decode();
+    check(reader.may_need_v1_view());
     check(document.decode(*view));
     check(document.root_end() == view->size());
     check(!metadata::torrent_v1_view(*view).has_value());
