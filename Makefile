@@ -6,10 +6,15 @@ WINEPREFIX_DIR := $(CURDIR)/build/wine
 FUZZ_SECONDS ?= 60
 
 # Debian packages each goal needs.
-TEST_PACKAGES := cmake g++ make googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb \
-  xdotool imagemagick x11-utils fonts-wqy-microhei
-BENCH_PACKAGES := cmake g++ make googletest python3 python3-libtorrent hyperfine time
-FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest
+TEST_PACKAGES := cmake g++ make googletest libssl-dev g++-mingw-w64-x86-64-posix wine wine64 xvfb \
+  xdotool imagemagick x11-utils fonts-wqy-microhei pkg-config libuchardet-dev
+BENCH_PACKAGES := cmake g++ make googletest libssl-dev python3 python3-libtorrent hyperfine time \
+  pkg-config libuchardet-dev
+FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev pkg-config libuchardet-dev
+# JSON (header-only, also used by the cross build).
+TEST_PACKAGES += nlohmann-json3-dev
+BENCH_PACKAGES += nlohmann-json3-dev
+FUZZ_PACKAGES += nlohmann-json3-dev
 BENCH_WINDOW_PACKAGES := $(TEST_PACKAGES) python3 coreutils util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -88,14 +93,16 @@ bench: deps-bench native
 bench-window: deps-bench-window wine-prefix
 	sh bench/window.sh
 
-# Runs the fuzz target for FUZZ_SECONDS, starting from the seed corpus and the samples;
-# new inputs it finds are kept in build/fuzz/corpus.
+# Runs each fuzz target for FUZZ_SECONDS, starting from the seed corpus and the samples;
+# new inputs they find are kept in build/fuzz/corpus and build/fuzz/torrent_info_corpus.
 fuzz: deps-fuzz
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target describe_fuzz
-	mkdir -p build/fuzz/corpus
+	cmake --build --preset fuzz -j $(JOBS) --target describe_fuzz torrent_info_fuzz
+	mkdir -p build/fuzz/corpus build/fuzz/torrent_info_corpus
 	./build/fuzz/bin/describe_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -rss_limit_mb=2048 build/fuzz/corpus tests/fuzz/corpus tests/data/samples
+	./build/fuzz/bin/torrent_info_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -rss_limit_mb=2048 build/fuzz/torrent_info_corpus tests/fuzz/corpus tests/data/samples
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

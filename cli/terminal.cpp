@@ -34,9 +34,12 @@ void Output::raw(std::string_view bytes) {
 }
 
 #ifdef _WIN32
-void Output::text(std::string_view cp936) {
+void Output::text(std::string_view cp936) { wide_text(platform::cp936_to_wide(cp936)); }
+
+void Output::utf8_text(std::string_view utf8) { wide_text(platform::utf8_to_wide(utf8)); }
+
+void Output::wide_text(const std::wstring& wide) {
   flush();
-  const std::wstring wide = platform::cp936_to_wide(cp936);
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (::GetConsoleMode(out, &mode)) {
@@ -59,6 +62,8 @@ void Output::text(std::string_view cp936) {
   }
   raw(lf);
 }
+
+void Output::utf8_text(std::string_view utf8) { raw(utf8); }
 #endif
 
 void Output::flush() {

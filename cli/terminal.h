@@ -16,9 +16,14 @@ class Output {
   ~Output();
   void raw(std::string_view bytes);
   void text(std::string_view cp936);
+  // The same for UTF-8 text.
+  void utf8_text(std::string_view utf8);
   void flush();
 
  private:
+#ifdef _WIN32
+  void wide_text(const std::wstring& wide);
+#endif
   std::string buffer_;
 };
 

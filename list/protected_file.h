@@ -3,9 +3,6 @@
 // under another password or written in another format.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +19,5 @@ std::string seal(std::string_view plain, std::string_view password, int work = k
 
 // The bytes that were sealed, or nothing when the check fails.
 std::optional<std::string> unseal(std::string_view sealed, std::string_view password);
-
-// The building blocks: SHA-256, HMAC-SHA-256 and PBKDF2-HMAC-SHA-256.
-using Digest = std::array<unsigned char, 32>;
-Digest sha256(std::string_view message);
-Digest hmac_sha256(std::string_view key, std::string_view message);
-std::string pbkdf2_sha256(std::string_view password, std::string_view salt, std::uint32_t rounds,
-                          std::size_t length);
 
 }  // namespace list

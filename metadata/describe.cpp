@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "metadata/torrent_reader.h"
+#include "metadata/torrent_v1_view.h"
 #include "text/program_texts.h"
 
 namespace metadata {
@@ -20,6 +23,15 @@ Description describe_loaded(TorrentReader& reader, int mode) {
     result.text = cp936(Text::kMissingFile);
     result.status = DescribeStatus::kUnreadable;
     return result;
+  }
+  // A torrent with v2 keys or padding files is described by its v1 view, so that its files
+  // pair with their own sizes and its padding stays out of the list; any other torrent by
+  // its bytes as they are. Decoding tells which torrents can need a view at no extra pass.
+  if (reader.may_need_v1_view()) {
+    if (std::optional<std::string> view = torrent_v1_view(reader.content())) {
+      reader.set_content(*view);
+      reader.decode();
+    }
   }
   // Content that does not open a dictionary, or from which decoding took no known key at
   // all, is no torrent: a block of empty fields would only mislead.

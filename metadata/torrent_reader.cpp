@@ -90,6 +90,8 @@ void TorrentReader::reset() {
   next_hash_ = 0;
   depth_ = 0;
   stopped_ = false;
+  modern_marks_ = false;
+  member_failed_ = false;
 }
 
 void TorrentReader::load(std::string_view path) {
@@ -364,10 +366,22 @@ MORVALE_ALWAYS_INLINE bool TorrentReader::scan_string(std::uint64_t& position) {
     ++marker_count_;
   } else {
     if (value_size >= 3 && next_hash_ < at + value_size) note_hash_colons(at, value, value_size);
+    if (value_size == 4 || value_size == 9 || value_size == 12) note_modern_mark(value, value_size);
     write(value, value_size);
     write("\r\n", 2);
   }
   return true;
+}
+
+// The keys that only torrents with v2 data or padding files hold, and the folder of BEP 47
+// padding files. Seen anywhere, they are only a hint: describing then looks at the
+// torrent's structure to decide.
+void TorrentReader::note_modern_mark(const char* value, std::size_t size) {
+  const std::string_view v(value, size);
+  if (v == "attr" || v == ".pad" || v == "file tree" || v == "meta version" ||
+      v == "piece layers") {
+    modern_marks_ = true;
+  }
 }
 
 // Records each "#::" inside a value about to be appended at the end of the key text. Only
@@ -432,7 +446,10 @@ std::uint64_t TorrentReader::walk_members(std::uint64_t position) {
     } else {
       ok = scan_string(position);
     }
-    if (!ok) break;
+    if (!ok) {
+      member_failed_ = true;
+      break;
+    }
     ++position;
     c = char_at(position);
   }

@@ -82,6 +82,10 @@ class TorrentReader {
   const std::string& key_text() const { return key_text_; }
   // Number of key markers that decoding wrote.
   std::size_t marker_count() const { return marker_count_; }
+  // True when decoding met a string that only torrents with v2 keys or padding files hold
+  // ("piece layers", "file tree", "meta version", "attr", ".pad"), or gave up on a member
+  // before the end: only then can the torrent need its v1 view.
+  bool may_need_v1_view() const { return modern_marks_ || member_failed_; }
   // Bytes of memory the reader's buffers hold, used or not.
   std::size_t room() const;
 
@@ -93,6 +97,7 @@ class TorrentReader {
   bool scan_string(std::uint64_t& position);
   bool scan_integer(std::uint64_t& position);
   void note_hash_colons(std::uint64_t at, const char* value, std::size_t size);
+  void note_modern_mark(const char* value, std::size_t size);
   void write(const char* bytes, std::size_t size);
   std::size_t key_text_size() const;
   char char_at(std::uint64_t position) const;
@@ -126,6 +131,8 @@ class TorrentReader {
   std::uint64_t next_hash_ = 0;
   int depth_ = 0;
   bool stopped_ = false;
+  bool modern_marks_ = false;
+  bool member_failed_ = false;
 };
 
 // UTF-8 bytes to code page 936 text through the platform's converter.

@@ -21,6 +21,9 @@ std::string cp936_to_utf8(std::string_view cp936);
 #ifdef _WIN32
 std::wstring cp936_to_wide(std::string_view cp936);
 std::string wide_to_cp936(std::wstring_view wide);
+// UTF-8 and UTF-16; an unpaired surrogate or a byte sequence that is not UTF-8 becomes U+FFFD.
+std::wstring utf8_to_wide(std::string_view utf8);
+std::string wide_to_utf8(std::wstring_view wide);
 // Wide text to the bytes of any code page, for consoles.
 std::string wide_to_code_page(std::wstring_view wide, unsigned code_page);
 // utf8_to_cp936 done by one call of the system's converter over the whole text, as

@@ -257,6 +257,10 @@ std::string cp936_to_utf8(std::string_view cp936) {
 
 std::wstring cp936_to_wide(std::string_view cp936) { return to_wide(cp936, 936); }
 
+std::wstring utf8_to_wide(std::string_view utf8) { return to_wide(utf8, CP_UTF8); }
+
+std::string wide_to_utf8(std::wstring_view wide) { return from_wide(wide, CP_UTF8, 0); }
+
 // A character that code page 936 cannot hold becomes "?", never a look-alike (the system's
 // best fit would turn a file name into the name of another file that may exist; "?" names
 // no file at all).

@@ -32,6 +32,9 @@ void list_directory(std::string_view directory, DirectoryEntries& entries);
 // where the system has no drive letters.
 std::vector<std::string> list_drive_roots();
 
+// Whether a directory has this name (a link to one counts).
+bool is_directory(std::string_view cp936_path);
+
 // Whether the system reports `root` (a letter, a colon and a backslash) as a fixed drive.
 bool is_fixed_drive(std::string_view root);
 

@@ -83,4 +83,9 @@ std::vector<std::string> list_drive_roots() { return {}; }
 
 bool is_fixed_drive(std::string_view) { return false; }
 
+bool is_directory(std::string_view cp936_path) {
+  struct stat info {};
+  return ::stat(cp936_to_utf8(cp936_path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace platform

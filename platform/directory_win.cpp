@@ -87,4 +87,9 @@ bool is_fixed_drive(std::string_view root) {
   return ::GetDriveTypeW(cp936_to_wide(root).c_str()) == DRIVE_FIXED;
 }
 
+bool is_directory(std::string_view cp936_path) {
+  const DWORD attributes = ::GetFileAttributesW(cp936_to_wide(cp936_path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace platform

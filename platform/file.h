@@ -20,6 +20,8 @@ class ReadOnlyFile {
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   bool open(std::string_view cp936_path);
+  // The same for a path in UTF-8 (see the UTF-8 calls below).
+  bool open_utf8(std::string_view utf8_path);
   // Length in bytes at the time of the call; 0 when not open.
   std::int64_t length() const;
   // Reads up to `size` bytes at the current position; returns how many were read.
@@ -28,6 +30,7 @@ class ReadOnlyFile {
 
  private:
 #ifdef _WIN32
+  bool open_wide(const std::wstring& wide);
   void* handle_ = nullptr;
 #else
   int fd_ = -1;
@@ -68,5 +71,10 @@ bool file_exists(std::string_view cp936_path);
 
 // Size in bytes of a regular file; -1 when it cannot be read.
 std::int64_t file_size(std::string_view cp936_path);
+
+// The same calls for paths in UTF-8, for the command line's collection tools, which name
+// files after a torrent's Unicode name (code page 936 cannot hold every name).
+bool move_file_utf8(std::string_view from, std::string_view to);
+bool file_exists_utf8(std::string_view utf8_path);
 
 }  // namespace platform

@@ -15,8 +15,12 @@ ReadOnlyFile::~ReadOnlyFile() { close(); }
 
 // Paths are code page 936 texts inside the program; the file system speaks UTF-8.
 bool ReadOnlyFile::open(std::string_view cp936_path) {
+  return open_utf8(cp936_to_utf8(cp936_path));
+}
+
+bool ReadOnlyFile::open_utf8(std::string_view utf8_path) {
   close();
-  const std::string native = cp936_to_utf8(cp936_path);
+  const std::string native(utf8_path);
   // O_NONBLOCK so that opening a FIFO cannot wait for a writer; only regular files stay open.
   fd_ = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return false;
@@ -101,8 +105,12 @@ bool write_file_replacing(std::string_view cp936_path, std::string_view bytes) {
 }
 
 bool move_file(std::string_view from, std::string_view to) {
-  const std::string source = cp936_to_utf8(from);
-  const std::string destination = cp936_to_utf8(to);
+  return move_file_utf8(cp936_to_utf8(from), cp936_to_utf8(to));
+}
+
+bool move_file_utf8(std::string_view from, std::string_view to) {
+  const std::string source(from);
+  const std::string destination(to);
 #ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
     return true;
@@ -131,8 +139,12 @@ bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes) {
 }
 
 bool file_exists(std::string_view cp936_path) {
+  return file_exists_utf8(cp936_to_utf8(cp936_path));
+}
+
+bool file_exists_utf8(std::string_view utf8_path) {
   struct stat info {};
-  return ::lstat(cp936_to_utf8(cp936_path).c_str(), &info) == 0;
+  return ::lstat(std::string(utf8_path).c_str(), &info) == 0;
 }
 
 std::int64_t file_size(std::string_view cp936_path) {

@@ -16,8 +16,15 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 ReadOnlyFile::~ReadOnlyFile() { close(); }
 
 bool ReadOnlyFile::open(std::string_view cp936_path) {
+  return open_wide(cp936_to_wide(cp936_path));
+}
+
+bool ReadOnlyFile::open_utf8(std::string_view utf8_path) {
+  return open_wide(utf8_to_wide(utf8_path));
+}
+
+bool ReadOnlyFile::open_wide(const std::wstring& wide) {
   close();
-  const std::wstring wide = cp936_to_wide(cp936_path);
   HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -104,8 +111,13 @@ bool write_file_replacing(std::string_view cp936_path, std::string_view bytes) {
   return ok;
 }
 
+// Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
 bool move_file(std::string_view from, std::string_view to) {
   return ::MoveFileExW(cp936_to_wide(from).c_str(), cp936_to_wide(to).c_str(), 0) != 0;
+}
+
+bool move_file_utf8(std::string_view from, std::string_view to) {
+  return ::MoveFileExW(utf8_to_wide(from).c_str(), utf8_to_wide(to).c_str(), 0) != 0;
 }
 
 bool delete_file(std::string_view cp936_path) {
@@ -129,6 +141,10 @@ bool write_file_exclusive(std::string_view cp936_path, std::string_view bytes) {
 
 bool file_exists(std::string_view cp936_path) {
   return ::GetFileAttributesW(cp936_to_wide(cp936_path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool file_exists_utf8(std::string_view utf8_path) {
+  return ::GetFileAttributesW(utf8_to_wide(utf8_path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::int64_t file_size(std::string_view cp936_path) {

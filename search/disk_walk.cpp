@@ -35,6 +35,10 @@ struct Walk {
     for (const std::string& name : entries.torrent_files) {
       if (stop_now()) break;
       dispatch();
+      if (hooks.any_size) {
+        if (hooks.found) hooks.found(directory, name, -1);
+        continue;
+      }
       directory += name;
       const std::int64_t size = platform::file_size(directory);
       directory.resize(length);

@@ -16,9 +16,13 @@ struct WalkHooks {
   std::function<void()> dispatch;
   // Polled before every entry; when it says yes the walk ends. May be empty.
   std::function<bool()> stop_requested;
-  // A torrent file below kMaxFoundFileSize: the directory it is in (ending with the
-  // platform's separator), its name, and its size (-1 when the size could not be read).
+  // A torrent file below kMaxFoundFileSize (of any size with `any_size`): the directory it
+  // is in (ending with the platform's separator), its name, and its size (-1 when the size
+  // could not be read).
   std::function<void(std::string_view directory, std::string_view name, std::int64_t size)> found;
+  // Reports torrent files of every size, without reading their sizes (given as -1), for
+  // the tools that read every torrent anyway.
+  bool any_size = false;
 };
 
 // Walks `directory` (a code page 936 path ending with the platform's separator), depth

@@ -245,3 +245,182 @@ if(NOT WINDOWS)
     message(SEND_ERROR "find_terminal: got [${text}]")
   endif()
 endif()
+
+# A torrent file of one file, written out by hand: `name` (any bytes but NUL), the file's
+# length, and a pieces string of the right size.
+function(write_torrent path name length)
+  string(LENGTH "${name}" name_length)
+  file(WRITE "${path}"
+    "d8:announce20:http://t.example/ann4:infod6:lengthi${length}e4:name${name_length}:${name}"
+    "12:piece lengthi16384e6:pieces20:ABCDEFGHIJKLMNOPQRSTee")
+endfunction()
+
+# Lists the names in a directory, sorted, as one text.
+function(list_names directory out)
+  file(GLOB names RELATIVE "${directory}" "${directory}/*")
+  list(SORT names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# describe --json: one object a line; a missing and an invalid file have a status only.
+file(COPY_FILE "${samples}/not_torrent.torrent" "${WORK}/invalid.torrent")
+expect_status(json_statuses 1 describe --json film.torrent missing.torrent invalid.torrent)
+file(STRINGS "${WORK}/json_statuses.out" json_lines ENCODING UTF-8)
+list(LENGTH json_lines json_count)
+if(NOT json_count EQUAL 3)
+  message(SEND_ERROR "json_statuses: ${json_count} lines, expected 3")
+else()
+  list(GET json_lines 0 film_json)
+  string(JSON film_status GET "${film_json}" status)
+  string(JSON film_name GET "${film_json}" name)
+  string(JSON film_files LENGTH "${film_json}" files)
+  list(GET json_lines 1 missing_json)
+  list(GET json_lines 2 invalid_json)
+  if(NOT film_status STREQUAL "ok" OR NOT film_name STREQUAL "测试影片.mkv" OR
+     NOT film_files EQUAL 1 OR
+     NOT missing_json STREQUAL [[{"path":"missing.torrent","status":"missing"}]] OR
+     NOT invalid_json STREQUAL [[{"path":"invalid.torrent","status":"invalid"}]])
+    message(SEND_ERROR "json_statuses: got [${json_lines}]")
+  endif()
+endif()
+expect_status(json_with_raw 2 describe --json --raw film.torrent)
+expect_status(json_with_mode 2 describe --json --mode 0 film.torrent)
+
+# magnet: one link a line, an empty line for a file that holds no torrent.
+expect_status(magnet 1 magnet film.torrent invalid.torrent multi.torrent)
+file(READ "${WORK}/magnet.out" text)
+if(NOT text MATCHES "^magnet:\\?xt=urn:btih:[0-9a-f]+[^\n]*\n\nmagnet:\\?xt=urn:btih:[0-9a-f]+[^\n]*\n$")
+  message(SEND_ERROR "magnet: got [${text}]")
+endif()
+expect_status(magnet_no_path 2 magnet)
+
+# dupes: the files of a tree that hold the same torrent, whatever their names, in groups.
+file(MAKE_DIRECTORY "${WORK}/dp/one" "${WORK}/dp/two/deeper")
+file(COPY_FILE "${samples}/single_file.torrent" "${WORK}/dp/one/x.torrent")
+file(COPY_FILE "${samples}/single_file.torrent" "${WORK}/dp/two/deeper/film copy.TORRENT")
+file(COPY_FILE "${samples}/multi_file.torrent" "${WORK}/dp/z.torrent")
+file(COPY_FILE "${samples}/multi_file.torrent" "${WORK}/dp/two/w.torrent")
+file(COPY_FILE "${samples}/gbk_legacy.torrent" "${WORK}/dp/two/only.torrent")
+file(COPY_FILE "${samples}/not_torrent.torrent" "${WORK}/dp/bad.torrent")
+expect_status(dupes_json 0 dupes --json dp)
+file(STRINGS "${WORK}/dupes_json.out" group_lines ENCODING UTF-8)
+set(groups "")
+foreach(line IN LISTS group_lines)
+  string(JSON hash GET "${line}" infohash)
+  string(JSON name GET "${line}" name)
+  string(JSON first GET "${line}" paths 0)
+  string(JSON second GET "${line}" paths 1)
+  string(JSON count LENGTH "${line}" paths)
+  set(pair "${first}|${second}")
+  string(REPLACE "\\" "/" pair "${pair}")  # Windows writes backslashes
+  list(APPEND groups "${name}:${count}:${pair}")
+  string(LENGTH "${hash}" hash_length)
+  if(NOT hash_length EQUAL 40)
+    message(SEND_ERROR "dupes_json: info hash [${hash}]")
+  endif()
+endforeach()
+list(SORT groups)
+if(NOT groups STREQUAL
+   "合集UTF8:2:dp/z.torrent|dp/two/w.torrent;测试影片.mkv:2:dp/one/x.torrent|dp/two/deeper/film copy.TORRENT")
+  message(SEND_ERROR "dupes_json: got [${groups}]")
+endif()
+# As text: a line with the hash and the name, the paths indented, a blank line between.
+expect_status(dupes_text 0 dupes dp/one dp/two/deeper)
+file(READ "${WORK}/dupes_text.out" text)
+string(REPLACE "\\" "/" text "${text}")
+if(NOT text MATCHES "^[0-9a-f]+  [^\n]+\n  dp/one/x.torrent\n  dp/two/deeper/film copy.TORRENT\n$")
+  message(SEND_ERROR "dupes_text: got [${text}]")
+endif()
+expect_status(dupes_none 1 dupes dp/one/x.torrent dp/z.torrent dp/bad.torrent)
+expect_text(dupes_none "")
+# The same file named twice is one file, not a duplicate.
+expect_status(dupes_same_file 1 dupes dp/one dp/one/x.torrent)
+expect_status(dupes_no_path 2 dupes)
+expect_status(dupes_unknown_option 2 dupes --dry-run dp)
+
+# rename: each file named after its torrent, never over another file.
+file(MAKE_DIRECTORY "${WORK}/rn")
+write_torrent("${WORK}/rn/a.torrent" "Good Name" 5)
+write_torrent("${WORK}/rn/b.torrent" "Good Name" 6)
+file(WRITE "${WORK}/rn/Taken.torrent" "someone else's file")
+write_torrent("${WORK}/rn/c.torrent" "Taken" 7)
+write_torrent("${WORK}/rn/d.torrent" [[a:b?c*d"e<f>g|h\i]] 8)
+write_torrent("${WORK}/rn/e.torrent" "con.txt" 9)
+string(REPEAT "x" 300 long_name)
+write_torrent("${WORK}/rn/f.torrent" "${long_name}" 10)
+write_torrent("${WORK}/rn/right.torrent" "right" 11)
+file(COPY_FILE "${samples}/not_torrent.torrent" "${WORK}/rn/bad.torrent")
+set(rename_args rn/a.torrent rn/b.torrent rn/c.torrent rn/d.torrent rn/e.torrent rn/f.torrent
+  rn/right.torrent rn/bad.torrent)
+string(REPEAT "x" 247 cut_name)
+set(rename_expected
+  "rn/a.torrent\trn/Good Name.torrent\n"
+  "rn/b.torrent\trn/Good Name (2).torrent\n"
+  "rn/c.torrent\trn/Taken (2).torrent\n"
+  "rn/d.torrent\trn/a_b_c_d_e_f_g_h_i.torrent\n"
+  "rn/e.torrent\trn/con_.txt.torrent\n"
+  "rn/f.torrent\trn/${cut_name}.torrent\n")
+string(CONCAT rename_expected ${rename_expected})
+
+# --dry-run tells what would happen, the later files seeing the names the earlier take,
+# and changes nothing.
+list_names("${WORK}/rn" names_before)
+expect_status(rename_dry 1 rename --dry-run ${rename_args})
+expect_text(rename_dry "${rename_expected}")
+list_names("${WORK}/rn" names_after)
+if(NOT names_before STREQUAL names_after)
+  message(SEND_ERROR "rename_dry: the folder changed: [${names_after}]")
+endif()
+file(READ "${WORK}/rename_dry.err" errors)
+if(NOT errors MATCHES "rn/bad.torrent: holds no torrent")
+  message(SEND_ERROR "rename_dry: the invalid file is not reported: [${errors}]")
+endif()
+
+expect_status(rename 1 rename ${rename_args})
+expect_text(rename "${rename_expected}")
+list_names("${WORK}/rn" names)
+set(expected_names "${cut_name}.torrent" "Good Name (2).torrent" "Good Name.torrent"
+  "Taken (2).torrent" "Taken.torrent" "a_b_c_d_e_f_g_h_i.torrent" bad.torrent con_.txt.torrent
+  right.torrent)
+list(SORT expected_names)
+if(NOT names STREQUAL expected_names)
+  message(SEND_ERROR "rename: the folder holds [${names}]")
+endif()
+file(READ "${WORK}/rn/Taken.torrent" taken)
+file(READ "${WORK}/rn/Good Name (2).torrent" second)
+if(NOT taken STREQUAL "someone else's file" OR NOT second MATCHES "lengthi6e")
+  message(SEND_ERROR "rename: a file was replaced or mixed up")
+endif()
+file(READ "${samples}/not_torrent.torrent" original_bad)
+file(READ "${WORK}/rn/bad.torrent" bad)
+if(NOT bad STREQUAL original_bad)
+  message(SEND_ERROR "rename: the invalid file was touched")
+endif()
+# Named right already, numbered ones included: nothing to do, and the run succeeds.
+expect_status(rename_again 0 rename "rn/Good Name.torrent" "rn/Good Name (2).torrent"
+  "rn/Taken (2).torrent" rn/right.torrent)
+expect_text(rename_again "")
+expect_status(rename_missing 1 rename rn/no-such.torrent)
+expect_status(rename_no_path 2 rename --dry-run)
+
+# describe --json of a torrent of each kind, byte for byte (make_golden_json.py writes the
+# expected lines by hand, with info hashes found apart from our code).
+set(json_samples single_file multi_file v2_single v2_multi hybrid padded_v1 unsorted_keys
+  gbk_plain gbk_utf8_keys gbk_legacy)
+set(json_args "")
+set(json_golden "")
+foreach(sample IN LISTS json_samples)
+  file(COPY_FILE "${samples}/${sample}.torrent" "${WORK}/${sample}.torrent")
+  list(APPEND json_args "${sample}.torrent")
+  list(APPEND json_golden "${DATA}/golden_json/${sample}.json")
+endforeach()
+expect_status(json_golden 0 describe --json ${json_args})
+if(WINDOWS)
+  # Wine's charset detector gives no answer, and the decoding falls back to GB18030, saying
+  # so; Windows itself detects it.
+  file(READ "${WORK}/json_golden.out" text)
+  string(REPLACE [["text_encoding":"GB18030 (fallback)"]] [["text_encoding":"GB18030"]]
+    text "${text}")
+  file(WRITE "${WORK}/json_golden.out" "${text}")
+endif()
+expect_bytes(json_golden ${json_golden})

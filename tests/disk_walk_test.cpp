@@ -80,6 +80,20 @@ TEST_F(DiskWalkTest, ListsSmallTorrentFilesByThePattern) {
   EXPECT_FALSE(stopped_);
 }
 
+// For the tools that read every torrent anyway: files of any size, their sizes unread.
+TEST_F(DiskWalkTest, AnySizeListsBigTorrentFilesToo) {
+  file("small.torrent", 10);
+  file("limit.torrent", 525000);
+  file("sub/huge.TORRENT", 600000);
+  file("notes.txt", 600000);
+  search::WalkHooks hooks;
+  hooks.any_size = true;
+  std::vector<std::string> rows = walk(hooks);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"sub" + std::string(1, kSep) + "|huge.TORRENT|-1",
+                                            "|limit.torrent|-1", "|small.torrent|-1"}));
+}
+
 // Depth first: a directory's files, in the order the file system lists them, come before
 // anything found in its subdirectories, and each subtree is finished before the next.
 TEST_F(DiskWalkTest, FilesOfADirectoryComeBeforeItsSubdirectories) {

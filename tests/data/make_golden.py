@@ -713,6 +713,102 @@ GOLDEN["deep_nesting"] = {
 }
 
 
+# ---------------------------------------------------------------------------
+# Modern torrents (make_samples.py: v2_single, v2_multi, hybrid,
+# hybrid_single, padded_v1).  Each is described by its v1 view: "piece
+# layers", "file tree" and "meta version" gone, padding entries gone, a
+# v2-only torrent's files written as a v1 "files" list (or "length" for one
+# file named like the torrent) with an empty "pieces" (as a v1 torrent holds
+# one; its marker ends the piece length's field), the info keys in sorted
+# order.  The rules
+# below are then the same as for any v1 torrent.
+#
+#   Top level (sorted): announce, announce-list, comment, created by,
+#   creation date, info.  The comment marker ends the announce-list field;
+#   the creation date marker ends the created by field.  No encoding, no
+#   publisher.
+#   1700000000 s -> 2023-11-14 22:13:20 UTC -> 2023-11-15 06:13:20 at UTC+8.
+#   Files (padding left out), listed by their first path component:
+#     cover.jpg            20000 / 1024 = 19.53125; x10 = 195.3 -> 195 -> 19.5 KB
+#     disc 1/01 开始.flac  50000 / 1024 = 48.828; x10 = 488.3 -> 488 -> 48.8 KB
+#     disc 1/02.flac       32768 / 1024 = 32 -> 32 KB
+#     disc 2/03 结束.flac  17 / 1024 = 0.0166; x10 = 0.17 -> 0 -> 0 KB
+#     empty.txt            0 -> 0 KB
+MODERN_TIME = "√生成时间：2023年11月15日6时13分20秒\r\n"
+MODERN_SERVERS = ("http://tracker.example.com/announce\r\n"
+                  "http://tracker.example.com/announce\r\n"
+                  "udp://backup.example.net:6969/announce\r\n"
+                  "\r\n")
+MODERN_LISTING = ("cover.jpg  大小：19.5 KB\r\n"
+                  "\r\n"
+                  "disc 1  大小：48.8 KB\r\n"
+                  "\r\n"
+                  "disc 1  大小：32 KB\r\n"
+                  "\r\n"
+                  "disc 2  大小：0 KB\r\n"
+                  "\r\n")
+MODERN_LISTING_5 = MODERN_LISTING + "empty.txt  大小：0 KB\r\n\r\n"
+
+
+def modern_block(name, listing, piece_kb, created_by, servers, multi):
+    tail = ("√块大小：%s KB\r\n" % piece_kb
+            + "\r\n"
+            + "√生成种子的软件：" + created_by
+            + "√种子编码：\r\n"
+            + "√种子制作人：匿名\r\n")
+    gap = "\r\n" if multi else ""
+    return {
+        "mode1": gbk(
+            "∞:" + name + "\r\n"
+            "\r\n"
+            "------以下为种子中的文件------\r\n"
+            + listing
+            + "------以下为种子附加信息------\r\n"
+            + MODERN_TIME
+            + "\r\n"
+            + tail
+            + "\r\n"
+            "------以下为种子连接服务器------\r\n"
+            + servers
+        ),
+        "mode0": gbk(
+            "∞:" + name + "\r\n"
+            "\r\n"
+            + listing
+            + gap
+            + ("" if multi else "\r\n")
+            + MODERN_TIME
+            + "\r\n"
+            + tail
+        ),
+    }
+
+
+# hybrid: the v1 list, padding left out; 32768 / 1024 = 32 KB pieces.
+GOLDEN["hybrid"] = modern_block("专辑", MODERN_LISTING_5, 32,
+                                "libtorrent\r\n\r\n", MODERN_SERVERS, True)
+
+# v2_multi: the same files from the file tree, in its order.
+GOLDEN["v2_multi"] = modern_block("专辑v2", MODERN_LISTING_5, 32,
+                                  "libtorrent\r\n\r\n", MODERN_SERVERS, True)
+
+# padded_v1: the first four files, padding between them left out.  Only an
+# announce: the servers are its line and one more line end.
+GOLDEN["padded_v1"] = modern_block("补齐", MODERN_LISTING, 32,
+                                   "libtorrent\r\n\r\n",
+                                   "http://tracker.example.com/announce\r\n\r\n", True)
+
+# v2_single: one file named like the torrent -> "length", a single file.
+#   40000 / 1048576 = 0.0381; x10 = 0.38 -> 0 -> 0 MB.  16384 / 1024 = 16 KB.
+GOLDEN["v2_single"] = modern_block("单个文件.mkv", "单个文件.mkv  大小：0 MB\r\n", 16,
+                                   "libtorrent\r\n\r\n", MODERN_SERVERS, False)
+
+# hybrid_single: v1 "length" kept.  70000 / 1048576 = 0.0668; x10 = 0.67 ->
+#   1 -> 0.1 MB.  No creator: an empty field with no blank line after it.
+GOLDEN["hybrid_single"] = modern_block("影片.mp4", "影片.mp4  大小：0.1 MB\r\n", 32, "\r\n",
+                                       "http://tracker.example.com/announce\r\n\r\n", False)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, modes in GOLDEN.items():

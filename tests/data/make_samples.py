@@ -362,6 +362,212 @@ def deep_nesting():
     return head[:-1] + benc("nodes") + b"l" * 200000
 
 
+# ---------------------------------------------------------------------------
+# Modern torrents: v2-only, hybrid (as libtorrent 2.0 makes them: a v1 file list
+# with ".pad" entries between the files, the v2 file tree and the piece layers)
+# and v1 with padding files.  Their file contents are made up and hashed for
+# real, so that a client accepts them: v1 pieces are SHA-1 of the pieces of all
+# files laid end to end (with the padding's zeros), v2 roots and layers are the
+# SHA-256 merkle trees of 16 KiB blocks of each file.
+
+BLOCK = 16384
+
+
+def content(seed, size):
+    out = bytearray()
+    counter = 0
+    while len(out) < size:
+        out.extend(hashlib.sha256(b"%s#%d" % (seed.encode(), counter)).digest())
+        counter += 1
+    return bytes(out[:size])
+
+
+def merkle_root(hashes, leaves, pad):
+    """The root over `leaves` nodes: `hashes`, then copies of `pad`."""
+    layer = list(hashes) + [pad] * (leaves - len(hashes))
+    while len(layer) > 1:
+        layer = [hashlib.sha256(layer[i] + layer[i + 1]).digest()
+                 for i in range(0, len(layer), 2)]
+    return layer[0]
+
+
+def v2_hashes(data, piece_length):
+    """(pieces root, piece layer) of one file; the layer is empty for a file
+    of one piece or less."""
+    blocks = [hashlib.sha256(data[i:i + BLOCK]).digest()
+              for i in range(0, len(data), BLOCK)]
+    leaves = 1
+    while leaves < len(blocks):
+        leaves *= 2
+    zero = bytes(32)
+    if len(data) <= piece_length:
+        return merkle_root(blocks, leaves, zero), b""
+    per_piece = piece_length // BLOCK
+    pieces = [merkle_root(blocks[i:i + per_piece], per_piece, zero)
+              for i in range(0, len(blocks), per_piece)]
+    pad = merkle_root([], per_piece, zero)
+    return merkle_root(pieces, leaves // per_piece, pad), b"".join(pieces)
+
+
+def v1_pieces(datas, piece_length):
+    joined = b"".join(datas)
+    return b"".join(hashlib.sha1(joined[i:i + piece_length]).digest()
+                    for i in range(0, len(joined), piece_length))
+
+
+def modern(name, files, piece_length, v1=True, v2=True, top=None):
+    """A torrent of `files` [(path parts, size)] in file-tree order.  With v1
+    and more than one file, the v1 list gets a ".pad" entry after every file
+    that does not end on a piece boundary, except the last."""
+    datas = [content(name + "/" + "/".join(p), size) for p, size in files]
+    info = {"name": name, "piece length": piece_length}
+    single = len(files) == 1 and files[0][0] == [name]
+    layers = {}
+    if v2:
+        tree = {}
+        for (path, size), data in zip(files, datas):
+            node = tree
+            for part in path:
+                node = node.setdefault(part, {})
+            leaf = {"length": size}
+            if size:
+                root, layer = v2_hashes(data, piece_length)
+                leaf["pieces root"] = root
+                if layer:
+                    layers[root] = layer
+            node[""] = leaf
+        info["file tree"] = tree
+        info["meta version"] = 2
+    if v1:
+        if single:
+            info["length"] = files[0][1]
+            laid = datas
+        else:
+            entries, laid = [], []
+            for i, ((path, size), data) in enumerate(zip(files, datas)):
+                entries.append({"length": size, "path": path})
+                laid.append(data)
+                tail = size % piece_length
+                if tail and i + 1 < len(files):
+                    pad = piece_length - tail
+                    entries.append({"attr": "p", "length": pad, "path": [".pad", str(pad)]})
+                    laid.append(bytes(pad))
+            info["files"] = entries
+        info["pieces"] = v1_pieces(laid, piece_length)
+    torrent = {"info": info}
+    if layers:
+        torrent["piece layers"] = layers
+    torrent.update(top or {})
+    return benc(torrent)
+
+
+MODERN_TOP = {
+    "announce": "http://tracker.example.com/announce",
+    "announce-list": [["http://tracker.example.com/announce"],
+                      ["udp://backup.example.net:6969/announce"]],
+    "comment": "新式种子",
+    "created by": "libtorrent",
+    "creation date": 1700000000,
+}
+
+MULTI_FILES = [
+    (["cover.jpg"], 20000),
+    (["disc 1", "01 开始.flac"], 50000),
+    (["disc 1", "02.flac"], 32768),
+    (["disc 2", "03 结束.flac"], 17),
+    (["empty.txt"], 0),
+]
+
+
+@sample("v2_single")
+def v2_single():
+    return modern("单个文件.mkv", [(["单个文件.mkv"], 40000)], 16384, v1=False,
+                  top=MODERN_TOP)
+
+
+@sample("v2_multi")
+def v2_multi():
+    return modern("专辑v2", MULTI_FILES, 32768, v1=False, top=MODERN_TOP)
+
+
+@sample("hybrid")
+def hybrid():
+    return modern("专辑", MULTI_FILES, 32768, top=MODERN_TOP)
+
+
+@sample("hybrid_single")
+def hybrid_single():
+    return modern("影片.mp4", [(["影片.mp4"], 70000)], 32768,
+                  top={"announce": "http://tracker.example.com/announce",
+                       "creation date": 1700000000})
+
+
+@sample("padded_v1")
+def padded_v1():
+    return modern("补齐", MULTI_FILES[:4], 32768, v2=False,
+                  top={"announce": "http://tracker.example.com/announce",
+                       "created by": "libtorrent",
+                       "creation date": 1700000000})
+
+
+@sample("unsorted_keys")
+def unsorted_keys():
+    # The info dictionary as some makers write it: keys out of order and a
+    # key of the maker's own.  Its info hash is over these bytes as they are.
+    info = b"".join([
+        b"d",
+        benc("name"), benc("乱序.txt"),
+        benc("piece length"), benc(16384),
+        benc("x-source"), benc("某站"),
+        benc("length"), benc(20000),
+        benc("pieces"), benc(v1_pieces([content("unsorted", 20000)], 16384)),
+        b"e",
+    ])
+    return b"".join([
+        b"d",
+        benc("announce"), benc("http://t.example.org/announce"),
+        benc("creation date"), benc(1700000000),
+        benc("info"), info,
+        b"e",
+    ])
+
+
+def gbk_files(utf8_keys):
+    g = lambda s: s.encode("gbk")
+    files = []
+    for path, size in [(["第一集.mkv"], 1000), (["字幕", "简体中文.srt"], 200)]:
+        entry = {"length": size, "path": [g(p) for p in path]}
+        if utf8_keys:
+            entry["path.utf-8"] = path
+        files.append(entry)
+    info = {
+        "files": files,
+        "name": g("电视剧合集"),
+        "piece length": 16384,
+        "pieces": hash_bytes("gbk_files", 20),
+    }
+    if utf8_keys:
+        info["name.utf-8"] = "电视剧合集"
+    return benc({
+        "announce": "http://bt.example.cn/announce",
+        "comment": g("高清字幕版"),
+        "created by": g("比特工具 3.0"),
+        "creation date": 1300000000,
+        "encoding": "GBK",
+        "info": info,
+    })
+
+
+@sample("gbk_plain")
+def gbk_plain():
+    return gbk_files(False)
+
+
+@sample("gbk_utf8_keys")
+def gbk_utf8_keys():
+    return gbk_files(True)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in SAMPLES.items():

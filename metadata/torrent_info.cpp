@@ -1,0 +1,254 @@
+// What counts as a torrent here: the bytes decode as a bencoded dictionary whose "info" is a
+// dictionary holding v1 data ("pieces", a string, with "length" or "files") or v2 data
+// ("meta version" 2 with a "file tree" dictionary), and every file it lists is well formed
+// (a path of strings and a length from 0 up, the sizes adding up within 64 bits). Anything
+// else read from a file is kInvalid; no bytes at all (a file missing, unreadable or empty)
+// is kMissing. Bytes after the torrent's dictionary are left alone.
+//
+// Files: a v1 torrent's come from "files" (below the root folder "name") or, with "length",
+// are the one file "name"; a v2-only or hybrid torrent's from the "file tree", which binds
+// each size to its file and has no padding entries (a hybrid's v1 list describes the same
+// files, with padding between them). Padding files are left out: "attr" holding "p", a
+// first path component ".pad", or BitComet's "_____padding_file_" names.
+//
+// Texts: "name.utf-8", "path.utf-8" (and "comment.utf-8", "publisher.utf-8") stand in for
+// their raw keys where present; the texts without such a key are decoded together with one
+// decoding, chosen over all of them with "encoding" as a hint.
+#include "metadata/torrent_info.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "metadata/bdecode.h"
+#include "metadata/file_tree.h"
+#include "metadata/text_decoding.h"
+#include "platform/file.h"
+#include "platform/hash.h"
+
+namespace metadata {
+namespace {
+
+// A text as the torrent gives it: the raw bytes to decode, or a UTF-8 alternative.
+struct RawText {
+  std::string_view bytes;
+  bool utf8_key = false;
+};
+
+struct RawFile {
+  std::vector<RawText> path;  // components
+  std::uint64_t size = 0;
+};
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// Padding by the torrent format's marks, or by BitComet's names, which carry none.
+bool is_padding(std::string_view attr, const std::vector<RawText>& path) {
+  std::vector<std::string_view> parts;
+  for (const RawText& part : path) parts.push_back(part.bytes);
+  if (is_padding_file(attr, parts)) return true;
+  return !path.empty() && starts_with(path.back().bytes, "_____padding_file_");
+}
+
+// The key's ".utf-8" twin when it is a string, else the raw key's string.
+std::optional<RawText> text_of(const BencodeNode& dict, std::string_view key,
+                               std::string_view utf8_key) {
+  if (const auto utf8 = dict.find_string(utf8_key)) return RawText{*utf8, true};
+  if (const auto raw = dict.find_string(key)) return RawText{*raw, false};
+  return std::nullopt;
+}
+
+// A path list of strings; nothing when it is no list, empty or holds anything else.
+std::optional<std::vector<RawText>> path_of(const BencodeNode& list, bool utf8_key) {
+  if (!list.is_list() || !list.first()) return std::nullopt;
+  std::vector<RawText> path;
+  for (BencodeNode part = list.first(); part; part = part.next()) {
+    if (!part.is_string()) return std::nullopt;
+    path.push_back({part.string(), utf8_key});
+  }
+  return path;
+}
+
+bool add_size(std::uint64_t& total, std::uint64_t size) {
+  if (size > std::numeric_limits<std::uint64_t>::max() - total) return false;
+  total += size;
+  return true;
+}
+
+// The v1 "files" list; false when an entry is malformed.
+bool read_v1_files(const BencodeNode& files, std::vector<RawFile>& out) {
+  for (BencodeNode entry = files.first(); entry; entry = entry.next()) {
+    const std::optional<std::int64_t> length = entry.find_integer("length");
+    if (!length || *length < 0) return false;
+    std::optional<std::vector<RawText>> path = path_of(entry.find("path.utf-8"), true);
+    if (!path) path = path_of(entry.find("path"), false);
+    if (!path) return false;
+    if (is_padding(entry.find_string("attr").value_or(""), *path)) continue;
+    out.push_back({std::move(*path), static_cast<std::uint64_t>(*length)});
+  }
+  return true;
+}
+
+bool read_file_tree(const BencodeNode& tree, std::vector<RawFile>& out) {
+  std::vector<TreeFile> files;
+  if (!walk_file_tree(tree, files)) return false;
+  for (const TreeFile& file : files) {
+    RawFile raw;
+    for (const std::string_view part : file.path) raw.path.push_back({part, false});
+    if (is_padding(file.attr, raw.path)) continue;
+    raw.size = static_cast<std::uint64_t>(file.length);
+    out.push_back(std::move(raw));
+  }
+  return true;
+}
+
+std::string percent_encoded(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+        b == '.' || b == '_' || b == '~') {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kDigits[b >> 4]);
+      out.push_back(kDigits[b & 15]);
+    }
+  }
+  return out;
+}
+
+void add_once(std::vector<std::string>& list, std::string url) {
+  if (url.empty()) return;
+  for (const std::string& known : list) {
+    if (known == url) return;
+  }
+  list.push_back(std::move(url));
+}
+
+}  // namespace
+
+InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
+  info = TorrentInfo();
+  if (bytes.empty()) return InfoStatus::kMissing;
+  BencodeDocument document;
+  if (!document.decode(bytes)) return InfoStatus::kInvalid;
+  const BencodeNode root = document.root();
+  const BencodeNode dict = root.find_dict("info");
+  if (!dict) return InfoStatus::kInvalid;
+
+  const bool has_v1 = dict.find_string("pieces").has_value();
+  const bool has_v2 = dict.find_integer("meta version") == 2 && dict.find_dict("file tree");
+  if (!has_v1 && !has_v2) return InfoStatus::kInvalid;
+
+  const std::optional<RawText> name = text_of(dict, "name", "name.utf-8");
+  std::vector<RawFile> files;
+  if (has_v2) {
+    if (!read_file_tree(dict.find_dict("file tree"), files)) return InfoStatus::kInvalid;
+  } else if (const BencodeNode list = dict.find_list("files")) {
+    if (!read_v1_files(list, files)) return InfoStatus::kInvalid;
+  } else {
+    const std::optional<std::int64_t> length = dict.find_integer("length");
+    if (!length || *length < 0) return InfoStatus::kInvalid;
+    files.push_back({{name.value_or(RawText{})}, static_cast<std::uint64_t>(*length)});
+  }
+  for (const RawFile& file : files) {
+    if (!add_size(info.total_size, file.size)) return InfoStatus::kInvalid;
+  }
+
+  if (has_v1) info.infohash_v1 = platform::to_hex(platform::sha1(dict.bytes()));
+  if (dict.find_integer("meta version") == 2) {
+    info.infohash_v2 = platform::to_hex(platform::sha256(dict.bytes()));
+  }
+  info.version = has_v1 && has_v2 ? "hybrid" : has_v1 ? "v1" : "v2";
+  info.piece_length = dict.find_integer("piece length").value_or(0);
+  info.is_private = dict.find_integer("private") == 1;
+  info.creation_date = root.find_integer("creation date");
+
+  // Every text the torrent shows, decoded with one choice over those without a UTF-8 key.
+  const std::optional<RawText> comment = text_of(root, "comment", "comment.utf-8");
+  std::optional<RawText> publisher = text_of(root, "publisher", "publisher.utf-8");
+  if (!publisher) publisher = text_of(dict, "publisher", "publisher.utf-8");
+  const std::string_view created_by = root.find_string("created by").value_or("");
+  const std::string_view encoding = root.find_string("encoding").value_or("");
+  std::vector<std::string_view> legacy;
+  bool utf8_keys = false;
+  auto note = [&](const RawText& text) {
+    if (text.utf8_key) {
+      utf8_keys = true;
+    } else {
+      legacy.push_back(text.bytes);
+    }
+  };
+  if (name) note(*name);
+  for (const RawFile& file : files) {
+    for (const RawText& part : file.path) note(part);
+  }
+  if (comment) note(*comment);
+  if (publisher) note(*publisher);
+  legacy.push_back(created_by);
+  const TextDecoding decoding = choose_text_decoding(legacy, encoding);
+  const TextDecoding utf8{"UTF-8"};
+  auto decoded = [&](const RawText& text) {
+    return decode_text(text.bytes, text.utf8_key ? utf8 : decoding);
+  };
+  info.text_encoding = utf8_keys ? "UTF-8 (.utf-8 keys)" : decoding.name;
+
+  if (name) info.name = decoded(*name);
+  info.files.reserve(files.size());
+  for (const RawFile& file : files) {
+    TorrentFile out;
+    for (const RawText& part : file.path) {
+      if (!out.path.empty()) out.path.push_back('/');
+      out.path += decoded(part);
+    }
+    out.size = file.size;
+    info.files.push_back(std::move(out));
+  }
+  if (comment) info.comment = decoded(*comment);
+  if (publisher) info.publisher = decoded(*publisher);
+  info.created_by = decode_text(created_by, decoding);
+  info.encoding = decode_text(encoding, decoding);
+
+  // Trackers: the tiers of "announce-list" in order, each URL once; "announce" without them.
+  for (BencodeNode tier = root.find_list("announce-list").first(); tier; tier = tier.next()) {
+    for (BencodeNode url = tier.first(); url; url = url.next()) {
+      if (url.is_string()) add_once(info.trackers, decode_text(url.string(), decoding));
+    }
+  }
+  if (info.trackers.empty()) {
+    add_once(info.trackers, decode_text(root.find_string("announce").value_or(""), decoding));
+  }
+  const BencodeNode seeds = root.find("url-list");
+  if (seeds.is_string()) add_once(info.web_seeds, decode_text(seeds.string(), decoding));
+  for (BencodeNode url = seeds.is_list() ? seeds.first() : BencodeNode(); url; url = url.next()) {
+    if (url.is_string()) add_once(info.web_seeds, decode_text(url.string(), decoding));
+  }
+  return InfoStatus::kOk;
+}
+
+InfoStatus read_torrent_info(std::string_view cp936_path, TorrentInfo& info) {
+  const std::optional<std::string> bytes = platform::read_whole_file(cp936_path);
+  if (!bytes || bytes->empty()) {
+    info = TorrentInfo();
+    return InfoStatus::kMissing;
+  }
+  return parse_torrent_info(*bytes, info);
+}
+
+std::string magnet_link(const TorrentInfo& info) {
+  std::string link = "magnet:?";
+  if (!info.infohash_v1.empty()) link += "xt=urn:btih:" + info.infohash_v1;
+  if (!info.infohash_v2.empty()) {
+    if (!info.infohash_v1.empty()) link += '&';
+    link += "xt=urn:btmh:1220" + info.infohash_v2;
+  }
+  if (!info.name.empty()) link += "&dn=" + percent_encoded(info.name);
+  for (const std::string& tracker : info.trackers) link += "&tr=" + percent_encoded(tracker);
+  return link;
+}
+
+}  // namespace metadata

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "collection/duplicates.h"
+#include "collection/rename_rules.h"
+#include "collection/torrent_json.h"
+#include "metadata/torrent_info.h"
+#include "test_files.h"
+
+namespace {
+
+using collection::torrent_file_name;
+
+std::string repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Whether the text is well-formed UTF-8 (what Windows can turn into a UTF-16 name).
+bool valid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead >= 0x80 && lead < 0xC2) return false;
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+TEST(TorrentFileName, MadeValidOnWindowsAndPosix) {
+  const struct {
+    const char* label;
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {"plain", "Ubuntu 22.04", "Ubuntu 22.04.torrent"},
+      {"Chinese", "测试影片", "测试影片.torrent"},
+      {"forbidden characters", R"(a\b/c:d*e?f"g<h>i|j)", "a_b_c_d_e_f_g_h_i_j.torrent"},
+      {"control characters", std::string("a\tb\nc\x01") + '\0' + "d\x7F", "a_b_c__d_.torrent"},
+      {"C1 control",
+       "a\xC2\x85"
+       "b",
+       "a_b.torrent"},
+      {"bytes that are not UTF-8",
+       "a\xFF\xC0\xAF"
+       "b\xE6\xB5",
+       "a___b__.torrent"},
+      {"surrogate in UTF-8", "x\xED\xA0\x80y", "x___y.torrent"},
+      {"trailing dots and spaces", "name. . ", "name.torrent"},
+      {"leading ones stay", " .name", " .name.torrent"},
+      {"nothing left", " ...", "_.torrent"},
+      {"empty", "", "_.torrent"},
+      {"dots only", "..", "_.torrent"},
+      {"device", "CON", "CON_.torrent"},
+      {"device in lower case", "nul", "nul_.torrent"},
+      {"device before an extension", "Aux.txt", "Aux_.txt.torrent"},
+      {"device before spaces and an extension", "PRN .tar.gz", "PRN_ .tar.gz.torrent"},
+      {"numbered device", "com1", "com1_.torrent"},
+      {"numbered device with zero", "LPT0.log", "LPT0_.log.torrent"},
+      {"superscript device", "COM\xC2\xB9", "COM\xC2\xB9_.torrent"},
+      {"console device", "conout$", "conout$_.torrent"},
+      {"device left after trimming", "LPT9. ", "LPT9_.torrent"},
+      {"not a device", "CONSOLE", "CONSOLE.torrent"},
+      {"not a device either", "COM10", "COM10.torrent"},
+      {"device later in the name", "my CON", "my CON.torrent"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(torrent_file_name(c.name), c.expected) << c.label;
+}
+
+TEST(TorrentFileName, NumberedChoicesBeforeTheExtension) {
+  EXPECT_EQ(torrent_file_name("film", 1), "film.torrent");
+  EXPECT_EQ(torrent_file_name("film", 2), "film (2).torrent");
+  EXPECT_EQ(torrent_file_name("film", 13), "film (13).torrent");
+  EXPECT_EQ(torrent_file_name("CON", 2), "CON_ (2).torrent");
+  EXPECT_EQ(torrent_file_name("a.", 3), "a (3).torrent");
+}
+
+// Long names are cut at a character so that the whole file name, number included, takes
+// 255 bytes at most, and no cut leaves a dot or a space at the end.
+TEST(TorrentFileName, CutToTheLimitAtCharacters) {
+  const struct {
+    const char* label;
+    std::string name;
+    unsigned number;
+    std::string expected;
+  } cases[] = {
+      {"exactly fits", std::string(247, 'a'), 1, std::string(247, 'a') + ".torrent"},
+      {"one over", std::string(248, 'a'), 1, std::string(247, 'a') + ".torrent"},
+      {"with a number", std::string(300, 'a'), 12, std::string(242, 'a') + " (12).torrent"},
+      // 82 three-byte characters are 246 bytes; the 83rd would end at byte 249.
+      {"three-byte characters", repeat("片", 100), 1, repeat("片", 82) + ".torrent"},
+      {"four-byte characters", repeat("\xF0\x9F\x8E\xAC", 70), 1,
+       repeat("\xF0\x9F\x8E\xAC", 61) + ".torrent"},
+      {"cut before spaces", std::string(240, 'a') + std::string(20, ' ') + "b", 1,
+       std::string(240, 'a') + ".torrent"},
+      {"cut leaves a device", "COM1" + std::string(300, ' ') + "x", 1, "COM1_.torrent"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = torrent_file_name(c.name, c.number);
+    EXPECT_EQ(name, c.expected) << c.label;
+    EXPECT_LE(name.size(), collection::kMaxFileNameBytes) << c.label;
+  }
+  // Whatever the bytes, the result is well-formed UTF-8 within the limit.
+  std::string hostile;
+  for (int i = 0; i < 600; ++i) hostile += static_cast<char>(i * 37 % 256);
+  const std::string name = torrent_file_name(hostile, 9999);
+  EXPECT_LE(name.size(), collection::kMaxFileNameBytes);
+  EXPECT_TRUE(valid_utf8(name));
+  EXPECT_EQ(name.find_first_of(std::string("\\/:*?\"<>|\0", 10)), std::string::npos);
+}
+
+TEST(FindDuplicates, GroupsBySharedInfoHash) {
+  const std::string v1a(40, 'a'), v1b(40, 'b'), v2a(64, 'a'), v2c(64, 'c');
+  const std::vector<collection::TorrentIdentity> torrents = {
+      {"one/x.torrent", v1a, "", "X"},
+      {"two/y.torrent", v1b, "", "Y"},
+      {"hybrid.torrent", v1a, v2a, "X again"},  // a hybrid goes by its v1 hash
+      {"v2.torrent", "", v2c, "V2"},
+      {"one/x.torrent", v1a, "", "X"},  // the same path twice counts once
+      {"v2 copy.torrent", "", v2c, "V2"},
+      {"v2 of hybrid.torrent", "", v2a, "not the hybrid"},
+      {"broken.torrent", "", "", "no hash"},
+      {"also broken.torrent", "", "", "no hash"},
+  };
+  const std::vector<collection::DuplicateGroup> groups = collection::find_duplicates(torrents);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].infohash, v1a);
+  EXPECT_EQ(groups[0].name, "X");
+  EXPECT_EQ(groups[0].paths, (std::vector<std::string>{"one/x.torrent", "hybrid.torrent"}));
+  EXPECT_EQ(groups[1].infohash, v2c);
+  EXPECT_EQ(groups[1].paths, (std::vector<std::string>{"v2.torrent", "v2 copy.torrent"}));
+  EXPECT_TRUE(collection::find_duplicates({torrents[0], torrents[1], torrents[4]}).empty());
+}
+
+// The identity reader gives every sample the info hashes found apart from our code
+// (info_hashes.tsv: libtorrent's, or SHA-1 of the info dictionary cut out by hand), and
+// those of the full reader.
+TEST(IdentityReader, GivesTheIndependentlyFoundHashes) {
+  const std::string data = MORVALE_TEST_DATA_DIR;
+  std::ifstream table(data + "/info_hashes.tsv");
+  std::string line;
+  int compared = 0;
+  collection::IdentityReader reader;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string sample, version, v1, v2;
+    std::getline(fields, sample, '\t');
+    std::getline(fields, version, '\t');
+    std::getline(fields, v1, '\t');
+    std::getline(fields, v2, '\t');
+    const std::string bytes = testing_support::read_bytes(data + "/samples/" + sample + ".torrent");
+    std::string got_v1 = "stale", got_v2 = "stale";
+    ASSERT_TRUE(reader.read(bytes, got_v1, got_v2)) << sample;
+    EXPECT_EQ(got_v1, v1 == "-" ? "" : v1) << sample;
+    EXPECT_EQ(got_v2, v2 == "-" ? "" : v2) << sample;
+    metadata::TorrentInfo info;
+    if (metadata::parse_torrent_info(bytes, info) == metadata::InfoStatus::kOk) {
+      EXPECT_EQ(info.infohash_v1, got_v1) << sample;
+      EXPECT_EQ(info.infohash_v2, got_v2) << sample;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
+  std::string v1 = "stale", v2 = "stale";
+  for (const std::string& bytes :
+       {std::string(), std::string("not a torrent"), std::string("d4:infod4:name1:xee"),
+        std::string("d4:infod6:pieces20:ABCDEFGHIJKLMNOPQRST"),   // cut short
+        std::string("d4:infod12:meta versioni2e4:name1:xee")}) {  // v2 without a file tree
+    EXPECT_FALSE(reader.read(bytes, v1, v2)) << bytes;
+    EXPECT_TRUE(v1.empty() && v2.empty()) << bytes;
+  }
+}
+
+TEST(Iso8601Utc, DatesAcrossTheRange) {
+  const struct {
+    std::int64_t seconds;
+    const char* expected;
+  } cases[] = {
+      {0, "1970-01-01T00:00:00Z"},
+      {1614834367, "2021-03-04T05:06:07Z"},
+      {951782400, "2000-02-29T00:00:00Z"},   // a leap day of a year divisible by 400
+      {4107542400, "2100-03-01T00:00:00Z"},  // 2100 has no 29 February
+      {-1, "1969-12-31T23:59:59Z"},
+      {-62167219200, "0000-01-01T00:00:00Z"},
+      {253402300799, "9999-12-31T23:59:59Z"},
+      {253402300800, ""},
+      {-62167219201, ""},
+      {INT64_MAX, ""},
+      {INT64_MIN, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(collection::iso8601_utc(c.seconds), c.expected) << c.seconds;
+}
+
+}  // namespace
