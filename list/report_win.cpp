@@ -56,7 +56,9 @@ const std::string& prompt_title() { return shell::ui_text(shell::UiText::kPrompt
 HWND report_box() { return ::GetDlgItem(state().window, id::kReportBox); }
 
 // The box's text, as edited, in code page 936.
-std::string report_box_bytes() { return platform::wide_to_cp936(shell::text_box_text(report_box())); }
+std::string report_box_bytes() {
+  return platform::wide_to_cp936(shell::text_box_text(report_box()));
+}
 
 // "复制下来": the box's text, as edited, goes on the clipboard as Unicode text converted
 // from code page 936. The system then offers it as ANSI text (CF_TEXT) as well, converted
@@ -150,7 +152,7 @@ HWND open_report_window() {
   if (!s.window) return nullptr;
   // The box takes a report of tens of megabytes at once and can edit it whole.
   shell::create_text_box(s.window, id::kReportBox, 26, 16, 352, 545,
-                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE);
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kCopyButton),
                    WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kCopyReportButton, 74, 571, 86, 32);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kSaveButton),

@@ -146,9 +146,56 @@ class TextBox {
     }
     return char_width(c);
   }
+  // Where the pen stands, from the row's start, at every kMarkStep-th character of the long
+  // row last measured, as far as it was measured: in a line of megabytes that does not
+  // wrap, a place is found from the mark before it, and the line is measured once for each
+  // change of the text, not for every paint or move of the caret.
+  static constexpr Index kMarkStep = 4096;
+  void mark_row(Index begin) {
+    if (marks_begin_ == begin && marks_version_ == version_) return;
+    marks_.assign(1, 0);
+    marks_begin_ = begin;
+    marks_version_ = version_;
+  }
+  void extend_marks() {
+    const Index from = marks_begin_ + (marks_.size() - 1) * kMarkStep;
+    int x = marks_.back();
+    for (Index i = from; i < from + kMarkStep; ++i) x += advance(i, x);
+    marks_.push_back(x);
+  }
+  // The first character of the row [begin, end) that reaches past `target`, a pen's place
+  // from the row's start, or `end`; `x` is where the pen stands before it.
+  Index reach(Index begin, Index end, int target, int& x) {
+    Index at = begin;
+    x = 0;
+    if (end - begin >= kMarkStep) {
+      mark_row(begin);
+      while (marks_.back() <= target && marks_begin_ + marks_.size() * kMarkStep <= end)
+        extend_marks();
+      const auto past = std::upper_bound(marks_.begin(), marks_.end(), target) - marks_.begin();
+      if (past > 1) {
+        at = begin + static_cast<Index>(past - 1) * kMarkStep;
+        x = marks_[static_cast<Index>(past - 1)];
+      }
+    }
+    for (; at < end; ++at) {
+      const int width = advance(at, x);
+      if (x + width > target) break;
+      x += width;
+    }
+    return at;
+  }
   int measure(Index begin, Index end) {
+    Index at = begin;
     int x = 0;
-    for (Index i = begin; i < end; ++i) x += advance(i, x);
+    if (end - begin >= kMarkStep) {
+      mark_row(begin);
+      const Index mark = (end - begin) / kMarkStep;
+      while (marks_.size() <= mark) extend_marks();
+      at = begin + mark * kMarkStep;
+      x = marks_[mark];
+    }
+    for (; at < end; ++at) x += advance(at, x);
     return x;
   }
 
@@ -416,9 +463,14 @@ class TextBox {
   // that wraps.
   Index place_in_row(Index row, int x, bool& after_wrap) {
     const auto [begin, end] = row_range(row);
-    int pen = left();
+    // The characters that end left of `x` are passed over; the one under it or the next
+    // is the place.
+    int pen = 0;
+    const Index under = snap(reach(begin, end, x - left(), pen));
+    if (under != begin) pen = measure(begin, under);
+    pen += left();
     after_wrap = false;
-    for (Index i = begin; i < end; i = next_place(i)) {
+    for (Index i = under; i < end; i = next_place(i)) {
       const int width = advance(i, pen - left());
       if (x < pen + width / 2) return i;
       pen += width;
@@ -506,15 +558,15 @@ class TextBox {
   }
   void paste() {
     if (!::OpenClipboard(window_)) return;
-    std::wstring pasted;
     if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
       if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
-        pasted = text;
+        // Taken straight from the clipboard's memory, which need not end in a zero.
+        const std::wstring_view pasted(text, ::wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t)));
+        if (!pasted.empty()) replace_selection(pasted);
         ::GlobalUnlock(data);
       }
     }
     ::CloseClipboard();
-    if (!pasted.empty()) replace_selection(pasted);
   }
   void clear() { replace_selection({}); }
 
@@ -668,12 +720,9 @@ class TextBox {
       const auto [row_begin, end] = row_range(row);
       // Only what shows: the characters left of the box are measured, not drawn, and those
       // past its right edge are left alone.
-      Index begin = row_begin;
       int skipped = 0;
-      for (int width = 0; begin < end; ++begin, skipped += width) {
-        width = advance(begin, skipped);
-        if (left() + skipped + width > client.left) break;
-      }
+      const Index begin = snap(reach(row_begin, end, client.left - left(), skipped));
+      if (begin != row_begin) skipped = measure(row_begin, begin);
       Index shown_end = begin;
       for (int x = left() + skipped; shown_end < end && x < client.right; ++shown_end)
         x += advance(shown_end, x - left());
@@ -762,6 +811,9 @@ class TextBox {
   Index wrapped_line_ = 0;
   std::uint64_t version_ = 0;  // grows with every change of text or width
   std::uint64_t wrapped_version_ = ~std::uint64_t{0};
+  std::vector<int> marks_;  // the pen's place at every kMarkStep-th character of a long row
+  Index marks_begin_ = 0;   // where that row begins
+  std::uint64_t marks_version_ = ~std::uint64_t{0};
 
   Index anchor_ = 0;  // the selection runs from the anchor to the caret
   Index caret_ = 0;

@@ -25,9 +25,9 @@ using text::Text;
 // before the first break.
 HWND create_link_box(HWND frame, int control_id, std::string_view initial, int y,
                      DWORD lines_style) {
-  HWND box = shell::create_text_box(frame, control_id, 12, y, 440, 22,
-                                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL |
-                                        lines_style);
+  HWND box =
+      shell::create_text_box(frame, control_id, 12, y, 440, 22,
+                             WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | lines_style);
   shell::set_text_box_text(box, platform::cp936_to_wide(initial));
   return box;
 }
@@ -45,14 +45,16 @@ void create_tools_page(HWND frame) {
 }
 
 void decode_link_in_page(HWND root) {
-  const std::string link = ui::get_text(ui::find_control(root, id::kLinkInput));
+  const std::string link =
+      platform::wide_to_cp936(shell::text_box_text(ui::find_control(root, id::kLinkInput)));
   if (is_missing_link_input(link)) {
     ui::message_box(text::cp936(Text::kNoLinkGiven), text::cp936(Text::kInfoTitle), MB_OK);
     return;
   }
   // The decoder dispatches window messages as it goes, so find the output box afterwards.
   const std::string address = decode_download_link(link);
-  ui::set_text(ui::find_control(root, id::kLinkOutput), address);
+  shell::set_text_box_text(ui::find_control(root, id::kLinkOutput),
+                           platform::cp936_to_wide(address));
 }
 
 }  // namespace tools
