@@ -334,8 +334,8 @@ class TextBox {
     for (auto it = last; it != starts_.end(); ++it) *it = *it - (to - from) + with.size();
     std::vector<Index> added;
     if (multiline_) {
-      for (Index k = 0; k < with.size(); ++k)
-        if (with[k] == L'\n') added.push_back(from + k + 1);
+      for (auto at = with.begin(); (at = std::find(at, with.end(), L'\n')) != with.end();)
+        added.push_back(from + static_cast<Index>(++at - with.begin()));
     }
     const auto removed_lines = static_cast<Index>(last - first);
     const auto at = starts_.erase(first, last);
@@ -388,7 +388,13 @@ class TextBox {
     scroll_to(top < 0 ? 0 : static_cast<Index>(top));
   }
   void scroll_to_caret() {
-    if (!wraps_) scroll_sideways_to_caret();
+    // A box that does not wrap finds the caret's column as it paints next, not in the
+    // handler that moved the caret: a caret at the end of a pasted line of megabytes costs
+    // a pass over the line, which the paste should not add to its own.
+    if (!wraps_) {
+      sideways_due_ = true;
+      ::InvalidateRect(window_, nullptr, FALSE);
+    }
     const Index row = row_of(caret_, after_wrap_);
     const auto rows = static_cast<Index>(visible_rows());
     if (row < top_) {
@@ -455,7 +461,7 @@ class TextBox {
     return {left() + x, static_cast<int>(std::clamp<long long>(y, -line_height_ * 2LL, 32000))};
   }
   void show_caret() {
-    if (::GetFocus() != window_) return;
+    if (sideways_due_ || ::GetFocus() != window_) return;
     const POINT at = point_of(caret_, after_wrap_);
     ::SetCaretPos(at.x, at.y);
   }
@@ -702,6 +708,11 @@ class TextBox {
   }
 
   void paint() {
+    if (sideways_due_) {
+      sideways_due_ = false;
+      scroll_sideways_to_caret();
+      show_caret();
+    }
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(window_, &ps);
     RECT client{};
@@ -791,10 +802,11 @@ class TextBox {
   }
 
   HWND window_;
-  const bool multiline_;     // else one line, whatever the text holds
-  const bool wraps_;         // else the box scrolls sideways
-  const bool vertical_bar_;  // the box has a vertical scroll bar
-  int scroll_x_ = 0;         // how far the text moved left to show the caret
+  const bool multiline_;       // else one line, whatever the text holds
+  const bool wraps_;           // else the box scrolls sideways
+  const bool vertical_bar_;    // the box has a vertical scroll bar
+  int scroll_x_ = 0;           // how far the text moved left to show the caret
+  bool sideways_due_ = false;  // the caret moved: the next paint shows its column
   HDC measure_dc_ = nullptr;
   HFONT font_ = nullptr;
   int line_height_ = 16;
