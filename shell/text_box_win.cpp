@@ -472,8 +472,9 @@ class TextBox {
     // The characters that end left of `x` are passed over; the one under it or the next
     // is the place.
     int pen = 0;
-    const Index under = snap(reach(begin, end, x - left(), pen));
-    if (under != begin) pen = measure(begin, under);
+    const Index reached = reach(begin, end, x - left(), pen);
+    const Index under = snap(reached);
+    if (under != reached) pen = measure(begin, under);
     pen += left();
     after_wrap = false;
     for (Index i = under; i < end; i = next_place(i)) {
@@ -732,8 +733,9 @@ class TextBox {
       // Only what shows: the characters left of the box are measured, not drawn, and those
       // past its right edge are left alone.
       int skipped = 0;
-      const Index begin = snap(reach(row_begin, end, client.left - left(), skipped));
-      if (begin != row_begin) skipped = measure(row_begin, begin);
+      const Index reached = reach(row_begin, end, client.left - left(), skipped);
+      const Index begin = snap(reached);
+      if (begin != reached) skipped = measure(row_begin, begin);
       Index shown_end = begin;
       for (int x = left() + skipped; shown_end < end && x < client.right; ++shown_end)
         x += advance(shown_end, x - left());
