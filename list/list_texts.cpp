@@ -41,12 +41,6 @@ constexpr const char* kUtf8[] = {
     "我的种子列表.TXT",                                                      // kSaveProposedName
     "已成功保存为文本文件！",                                                // kSaved
     "保存文件失败，请确认文件被占用或系统问题！",                            // kSaveFailed
-    "撤消(&U)",                                                              // kMenuUndo
-    "剪切(&T)",                                                              // kMenuCut
-    "复制(&C)",                                                              // kMenuCopy
-    "粘贴(&P)",                                                              // kMenuPaste
-    "删除(&D)",                                                              // kMenuDelete
-    "全选(&A)",                                                              // kMenuSelectAll
 };
 static_assert(std::size(kUtf8) == static_cast<std::size_t>(ListText::kCount));
 

@@ -43,13 +43,6 @@ enum class ListText {
   kSaveProposedName,
   kSaved,
   kSaveFailed,
-  // The context menu of the report's text box.
-  kMenuUndo,
-  kMenuCut,
-  kMenuCopy,
-  kMenuPaste,
-  kMenuDelete,
-  kMenuSelectAll,
   kCount
 };
 

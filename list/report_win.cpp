@@ -13,7 +13,6 @@
 #include "art/artwork.h"
 #include "list/list_texts.h"
 #include "list/report.h"
-#include "list/report_box_win.h"
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -21,6 +20,7 @@
 #include "shell/control_ids.h"
 #include "shell/controls_win.h"
 #include "shell/main_window_win.h"
+#include "shell/text_box_win.h"
 #include "shell/ui_texts.h"
 #include "shell/ui_win.h"
 #include "shell/wait_win.h"
@@ -56,7 +56,9 @@ const std::string& prompt_title() { return shell::ui_text(shell::UiText::kPrompt
 HWND report_box() { return ::GetDlgItem(state().window, id::kReportBox); }
 
 // The box's text, as edited, in code page 936.
-std::string report_box_bytes() { return platform::wide_to_cp936(report_box_text(report_box())); }
+std::string report_box_bytes() {
+  return platform::wide_to_cp936(shell::text_box_text(report_box()));
+}
 
 // "复制下来": the box's text, as edited, goes on the clipboard as Unicode text converted
 // from code page 936. The system then offers it as ANSI text (CF_TEXT) as well, converted
@@ -149,8 +151,8 @@ HWND open_report_window() {
       ::GetModuleHandleW(nullptr), nullptr);
   if (!s.window) return nullptr;
   // The box takes a report of tens of megabytes at once and can edit it whole.
-  create_report_box(s.window, id::kReportBox, 26, 16, 352, 545,
-                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL);
+  shell::create_text_box(s.window, id::kReportBox, 26, 16, 352, 545,
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kCopyButton),
                    WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id::kCopyReportButton, 74, 571, 86, 32);
   ui::create_child(s.window, L"BUTTON", list_text(ListText::kSaveButton),
@@ -226,7 +228,7 @@ void build_report() {
     // Converted once and handed over whole; the bytes go before the box lays the text out.
     std::wstring text = platform::cp936_to_wide(report);
     std::string().swap(report);
-    set_report_box_text(report_box(), std::move(text));
+    shell::set_text_box_text(report_box(), std::move(text));
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::SetForegroundWindow(window);
   }

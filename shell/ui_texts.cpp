@@ -79,6 +79,12 @@ constexpr const char* kUtf8[] = {
     "请选择欲打开的文件(可多选)：",  // kOpenDialogTitle
     "种子文件(*.torrent)|*.torrent",  // kOpenDialogFilter
     "KB",                             // kSizeSuffix
+    "撤消(&U)",                       // kMenuUndo
+    "剪切(&T)",                       // kMenuCut
+    "复制(&C)",                       // kMenuCopy
+    "粘贴(&P)",                       // kMenuPaste
+    "删除(&D)",                       // kMenuDelete
+    "全选(&A)",                       // kMenuSelectAll
 };
 static_assert(std::size(kUtf8) == static_cast<std::size_t>(UiText::kCount));
 

@@ -68,6 +68,13 @@ enum class UiText {
   kOpenDialogTitle,
   kOpenDialogFilter,
   kSizeSuffix,
+  // The context menu of the program's text boxes.
+  kMenuUndo,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuDelete,
+  kMenuSelectAll,
   kCount
 };
 

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "platform/codepage.h"
 #include "shell/control_ids.h"
 #include "shell/controls_win.h"
+#include "shell/text_box_win.h"
 #include "shell/ui_win.h"
 #include "text/program_texts.h"
 #include "tools/link_decoder.h"
@@ -16,16 +18,17 @@ namespace ui = shell::ui;
 using text::Text;
 
 // A link or an address is one line, and it can be long: the boxes scroll sideways and take
-// any length instead of an edit control's default 30,000 characters. (A wrapping box would
-// lay out a pasted megabyte line by line, which takes minutes in some edit controls.) The
-// input box also keeps the line breaks of a link pasted from a text that wrapped it, which
-// decoding removes; a one-line box would keep only the text before the first break.
+// any length. They are the program's own text boxes, which lay out only what they show: the
+// system's edit box lays out a pasted 10 MB line whole, for tens of seconds, as it takes it
+// and every time it repaints. The input box also keeps the line breaks of a link pasted from
+// a text that wrapped it, which decoding removes; a one-line box would keep only the text
+// before the first break.
 HWND create_link_box(HWND frame, int control_id, std::string_view initial, int y,
                      DWORD lines_style) {
-  HWND box = ui::create_child(frame, L"EDIT", initial,
-                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | lines_style,
-                              control_id, 12, y, 440, 22);
-  ::SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
+  HWND box =
+      shell::create_text_box(frame, control_id, 12, y, 440, 22,
+                             WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | lines_style);
+  shell::set_text_box_text(box, platform::cp936_to_wide(initial));
   return box;
 }
 
@@ -42,14 +45,16 @@ void create_tools_page(HWND frame) {
 }
 
 void decode_link_in_page(HWND root) {
-  const std::string link = ui::get_text(ui::find_control(root, id::kLinkInput));
+  const std::string link =
+      platform::wide_to_cp936(shell::text_box_text(ui::find_control(root, id::kLinkInput)));
   if (is_missing_link_input(link)) {
     ui::message_box(text::cp936(Text::kNoLinkGiven), text::cp936(Text::kInfoTitle), MB_OK);
     return;
   }
   // The decoder dispatches window messages as it goes, so find the output box afterwards.
   const std::string address = decode_download_link(link);
-  ui::set_text(ui::find_control(root, id::kLinkOutput), address);
+  shell::set_text_box_text(ui::find_control(root, id::kLinkOutput),
+                           platform::cp936_to_wide(address));
 }
 
 }  // namespace tools

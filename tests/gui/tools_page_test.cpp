@@ -1,6 +1,6 @@
 // The tools page driven through the real program: a link pasted into the input box and
-// decoded by the button, the message for an empty box, and a 10 MB paste that the window
-// survives while it works.
+// decoded by the button, the message for an empty box, a multi-megabyte link and its
+// address held whole, and a 10 MB paste that the window survives while it works.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "tests/base64_encode.h"
 #include "tests/gui/fixture.h"
+#include "tools/link_decoder.h"
 
 namespace gui {
 namespace {
@@ -99,6 +100,50 @@ TEST_F(ToolsPageTest, PastedLinkIsDecodedAndAnEmptyBoxAsksForOne) {
   EXPECT_EQ(output(), L"http://wrapped.example.cn/a.zip");
 }
 
+TEST_F(ToolsPageTest, MultiMegabyteLinkAndItsAddressAreHeldWholeAndCopy) {
+  // Numbered parts show any piece of either text lost, doubled or moved.
+  std::wstring address = L"http://big.example.cn/";
+  for (int part = 0; address.size() < 1'500'000; ++part)
+    address += L"第" + std::to_wstring(part) + L"集/";
+  std::wstring link = thunder_link(address);
+  // Line breaks of a text that wrapped the link, near its start, middle and end.
+  for (const std::size_t at : {link.size() - 7, link.size() / 2, std::size_t{100}})
+    link.insert(at, L"\r\n");
+  const std::wstring expected =
+      platform::cp936_to_wide(tools::decode_download_link(platform::wide_to_cp936(link)));
+  ASSERT_TRUE(expected == address) << "the link does not carry the address";
+
+  paste_into_input(link);
+  HWND input = control(id::kLinkInput);
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return ::SendMessageW(input, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(link.size());
+      },
+      std::chrono::milliseconds(60000)));
+  EXPECT_TRUE(text_of(input) == link) << "the input box does not hold the pasted link";
+  save_screenshot(main_, L"tools-page-long-link");
+
+  click(control(id::kDecodeButton));
+  HWND output_box = control(id::kLinkOutput);
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return ::SendMessageW(output_box, WM_GETTEXTLENGTH, 0, 0) ==
+               static_cast<LRESULT>(expected.size());
+      },
+      std::chrono::milliseconds(120000)));
+  EXPECT_TRUE(output() == expected) << "the output box does not hold the whole address";
+  EXPECT_TRUE(text_of(input) == link) << "decoding changed the input box";
+
+  // The address can be selected and copied out of its box with the keys.
+  ASSERT_TRUE(set_clipboard_text(L"-"));
+  click(output_box);
+  ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main_) == output_box; }));
+  keys({VK_CONTROL, 'A'});
+  keys({VK_CONTROL, 'C'});
+  ASSERT_TRUE(wait_until([&] { return clipboard_text().size() == expected.size(); }));
+  EXPECT_TRUE(clipboard_text() == expected) << "the copied address is not the whole address";
+}
+
 TEST_F(ToolsPageTest, TenMegabytePasteIsDecodedWhileTheWindowStaysResponsive) {
   const std::wstring address = L"http://big.example.cn/" + std::wstring(7'500'000, L'a');
   const std::wstring link = thunder_link(address);
@@ -114,9 +159,8 @@ TEST_F(ToolsPageTest, TenMegabytePasteIsDecodedWhileTheWindowStaysResponsive) {
   click(control(id::kDecodeButton));
   // While the decoder works, MainWindow keeps answering messages. Only the first message
   // sent can be answered before the click is handled; the others are answered before the
-  // output is there only if the decoder dispatches. The time allowed covers Wine's edit
-  // control, which takes about two seconds to lay out or paint a 10 MB line (it does so as
-  // the button takes the focus, and again when the box repaints).
+  // output is there only if the decoder dispatches. The time allowed is generous, for a
+  // loaded machine.
   int answered_while_decoding = 0;
   HWND output_box = control(id::kLinkOutput);
   const auto decoded = [&] {

@@ -1,4 +1,4 @@
-#include "list/report_box_win.h"
+#include "shell/text_box_win.h"
 
 #include <windowsx.h>
 
@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "list/list_texts.h"
 #include "platform/codepage.h"
+#include "shell/ui_texts.h"
 #include "shell/ui_win.h"
 
-namespace list {
+namespace shell {
 namespace {
 
-constexpr wchar_t kClassName[] = L"MorvaleBT.ReportBox";
+constexpr wchar_t kClassName[] = L"MorvaleBT.TextBox";
 constexpr int kTabColumns = 8;
 constexpr UINT_PTR kDragTimer = 1;
 constexpr UINT kDragTickMs = 50;
@@ -43,30 +43,37 @@ CharKind kind_of(wchar_t c) {
   return CharKind::kOther;
 }
 
-class ReportBox {
+class TextBox {
  public:
-  explicit ReportBox(HWND window) : window_(window), widths_(0x10000, -1) {
+  TextBox(HWND window, DWORD style)
+      : window_(window),
+        multiline_((style & ES_MULTILINE) != 0),
+        wraps_(multiline_ && (style & ES_AUTOHSCROLL) == 0),
+        vertical_bar_((style & WS_VSCROLL) != 0),
+        widths_(0x10000, -1) {
     starts_.push_back(0);
     rows_.push_back(1);
     first_rows_ = {0, 1};
     measure_dc_ = ::CreateCompatibleDC(nullptr);
   }
-  ~ReportBox() { ::DeleteDC(measure_dc_); }
-  ReportBox(const ReportBox&) = delete;
-  ReportBox& operator=(const ReportBox&) = delete;
+  ~TextBox() { ::DeleteDC(measure_dc_); }
+  TextBox(const TextBox&) = delete;
+  TextBox& operator=(const TextBox&) = delete;
 
   const std::wstring& text() const { return text_; }
 
   void set_text(std::wstring text) {
     text_ = std::move(text);
-    starts_.clear();
-    starts_.reserve(static_cast<Index>(std::count(text_.begin(), text_.end(), L'\n')) + 1);
-    starts_.push_back(0);
-    for (auto at = text_.begin(); (at = std::find(at, text_.end(), L'\n')) != text_.end();)
-      starts_.push_back(static_cast<Index>(++at - text_.begin()));
+    starts_.assign(1, 0);
+    if (multiline_) {
+      starts_.reserve(static_cast<Index>(std::count(text_.begin(), text_.end(), L'\n')) + 1);
+      for (auto at = text_.begin(); (at = std::find(at, text_.end(), L'\n')) != text_.end();)
+        starts_.push_back(static_cast<Index>(++at - text_.begin()));
+    }
     anchor_ = caret_ = 0;
     after_wrap_ = false;
     top_ = 0;
+    scroll_x_ = 0;
     undo_ = {};
     rewrap_all();
     show_caret();
@@ -84,7 +91,8 @@ class ReportBox {
     bool typing = false;  // typed characters that the next one may join
   };
 
-  // Lines: the text between two line breaks ("\r\n", or "\n" alone), whose starts are kept.
+  // Lines: the text between two line breaks ("\r\n", or "\n" alone), whose starts are kept;
+  // a one-line box has one line, whatever its text holds.
   Index line_count() const { return starts_.size(); }
   Index line_of(Index at) const {
     return static_cast<Index>(std::upper_bound(starts_.begin(), starts_.end(), at) -
@@ -138,9 +146,56 @@ class ReportBox {
     }
     return char_width(c);
   }
+  // Where the pen stands, from the row's start, at every kMarkStep-th character of the long
+  // row last measured, as far as it was measured: in a line of megabytes that does not
+  // wrap, a place is found from the mark before it, and the line is measured once for each
+  // change of the text, not for every paint or move of the caret.
+  static constexpr Index kMarkStep = 4096;
+  void mark_row(Index begin) {
+    if (marks_begin_ == begin && marks_version_ == version_) return;
+    marks_.assign(1, 0);
+    marks_begin_ = begin;
+    marks_version_ = version_;
+  }
+  void extend_marks() {
+    const Index from = marks_begin_ + (marks_.size() - 1) * kMarkStep;
+    int x = marks_.back();
+    for (Index i = from; i < from + kMarkStep; ++i) x += advance(i, x);
+    marks_.push_back(x);
+  }
+  // The first character of the row [begin, end) that reaches past `target`, a pen's place
+  // from the row's start, or `end`; `x` is where the pen stands before it.
+  Index reach(Index begin, Index end, int target, int& x) {
+    Index at = begin;
+    x = 0;
+    if (end - begin >= kMarkStep) {
+      mark_row(begin);
+      while (marks_.back() <= target && marks_begin_ + marks_.size() * kMarkStep <= end)
+        extend_marks();
+      const auto past = std::upper_bound(marks_.begin(), marks_.end(), target) - marks_.begin();
+      if (past > 1) {
+        at = begin + static_cast<Index>(past - 1) * kMarkStep;
+        x = marks_[static_cast<Index>(past - 1)];
+      }
+    }
+    for (; at < end; ++at) {
+      const int width = advance(at, x);
+      if (x + width > target) break;
+      x += width;
+    }
+    return at;
+  }
   int measure(Index begin, Index end) {
+    Index at = begin;
     int x = 0;
-    for (Index i = begin; i < end; ++i) x += advance(i, x);
+    if (end - begin >= kMarkStep) {
+      mark_row(begin);
+      const Index mark = (end - begin) / kMarkStep;
+      while (marks_.size() <= mark) extend_marks();
+      at = begin + mark * kMarkStep;
+      x = marks_[mark];
+    }
+    for (; at < end; ++at) x += advance(at, x);
     return x;
   }
 
@@ -163,7 +218,7 @@ class ReportBox {
   // or, with neither, before the character that overflows. Spaces may hang past the edge.
   void wrap(Index begin, Index end, std::vector<Index>& rows) {
     rows.assign(1, begin);
-    if (fits(begin, end)) return;
+    if (!wraps_ || fits(begin, end)) return;
     Index row = begin;
     Index cut_at = begin;  // the last place the row may be cut, `row` for none
     int x = 0;
@@ -278,8 +333,10 @@ class ReportBox {
     const auto last = std::upper_bound(first, starts_.end(), to);
     for (auto it = last; it != starts_.end(); ++it) *it = *it - (to - from) + with.size();
     std::vector<Index> added;
-    for (Index k = 0; k < with.size(); ++k)
-      if (with[k] == L'\n') added.push_back(from + k + 1);
+    if (multiline_) {
+      for (auto at = with.begin(); (at = std::find(at, with.end(), L'\n')) != with.end();)
+        added.push_back(from + static_cast<Index>(++at - with.begin()));
+    }
     const auto removed_lines = static_cast<Index>(last - first);
     const auto at = starts_.erase(first, last);
     starts_.insert(at, added.begin(), added.end());
@@ -301,6 +358,7 @@ class ReportBox {
     scroll_to_caret();
   }
   void replace_selection(std::wstring_view with, bool typing = false) {
+    if (!multiline_) with = with.substr(0, std::min(with.find(L'\r'), with.find(L'\n')));
     replace(selection_start(), selection_end(), with, typing);
   }
   void undo() {
@@ -330,6 +388,13 @@ class ReportBox {
     scroll_to(top < 0 ? 0 : static_cast<Index>(top));
   }
   void scroll_to_caret() {
+    // A box that does not wrap finds the caret's column as it paints next, not in the
+    // handler that moved the caret: a caret at the end of a pasted line of megabytes costs
+    // a pass over the line, which the paste should not add to its own.
+    if (!wraps_) {
+      sideways_due_ = true;
+      ::InvalidateRect(window_, nullptr, FALSE);
+    }
     const Index row = row_of(caret_, after_wrap_);
     const auto rows = static_cast<Index>(visible_rows());
     if (row < top_) {
@@ -340,7 +405,21 @@ class ReportBox {
       show_caret();
     }
   }
+  // A box that does not wrap shows the caret's column: when the caret leaves the view, the
+  // text moves by a quarter of the view more than it must, as the system's box does.
+  void scroll_sideways_to_caret() {
+    const Index row = row_of(caret_, after_wrap_);
+    const int x = measure(row_range(row).first, caret_);
+    const int view = wrap_width_;
+    int scroll = scroll_x_;
+    if (x < scroll) scroll = std::max(0, x - view / 4);
+    if (x >= scroll + view) scroll = x - view + view / 4;
+    if (scroll == scroll_x_) return;
+    scroll_x_ = scroll;
+    ::InvalidateRect(window_, nullptr, FALSE);
+  }
   void update_scroll_bar() {
+    if (!vertical_bar_) return;  // the system's call would add a bar the box has not
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -372,7 +451,8 @@ class ReportBox {
   }
 
   // The caret and the mouse.
-  int left() const { return margin_; }
+  // Where the text's rows start in the box, left of its margin when it scrolled sideways.
+  int left() const { return margin_ - scroll_x_; }
   POINT point_of(Index at, bool after_wrap) {
     const Index row = row_of(at, after_wrap);
     const auto [begin, end] = row_range(row);
@@ -381,7 +461,7 @@ class ReportBox {
     return {left() + x, static_cast<int>(std::clamp<long long>(y, -line_height_ * 2LL, 32000))};
   }
   void show_caret() {
-    if (::GetFocus() != window_) return;
+    if (sideways_due_ || ::GetFocus() != window_) return;
     const POINT at = point_of(caret_, after_wrap_);
     ::SetCaretPos(at.x, at.y);
   }
@@ -389,9 +469,15 @@ class ReportBox {
   // that wraps.
   Index place_in_row(Index row, int x, bool& after_wrap) {
     const auto [begin, end] = row_range(row);
-    int pen = left();
+    // The characters that end left of `x` are passed over; the one under it or the next
+    // is the place.
+    int pen = 0;
+    const Index reached = reach(begin, end, x - left(), pen);
+    const Index under = snap(reached);
+    if (under != reached) pen = measure(begin, under);
+    pen += left();
     after_wrap = false;
-    for (Index i = begin; i < end; i = next_place(i)) {
+    for (Index i = under; i < end; i = next_place(i)) {
       const int width = advance(i, pen - left());
       if (x < pen + width / 2) return i;
       pen += width;
@@ -479,15 +565,15 @@ class ReportBox {
   }
   void paste() {
     if (!::OpenClipboard(window_)) return;
-    std::wstring pasted;
     if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
       if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
-        pasted = text;
+        // Taken straight from the clipboard's memory, which need not end in a zero.
+        const std::wstring_view pasted(text, ::wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t)));
+        if (!pasted.empty()) replace_selection(pasted);
         ::GlobalUnlock(data);
       }
     }
     ::CloseClipboard();
-    if (!pasted.empty()) replace_selection(pasted);
   }
   void clear() { replace_selection({}); }
 
@@ -495,18 +581,18 @@ class ReportBox {
     enum : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
     HMENU menu = ::CreatePopupMenu();
     const bool selected = anchor_ != caret_;
-    const auto add = [&](UINT item, ListText text, bool enabled) {
+    const auto add = [&](UINT item, UiText text, bool enabled) {
       ::AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), item,
-                    platform::cp936_to_wide(list_text(text)).c_str());
+                    platform::cp936_to_wide(ui_text(text)).c_str());
     };
-    add(kUndo, ListText::kMenuUndo, undo_.valid);
+    add(kUndo, UiText::kMenuUndo, undo_.valid);
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kCut, ListText::kMenuCut, selected);
-    add(kCopy, ListText::kMenuCopy, selected);
-    add(kPaste, ListText::kMenuPaste, ::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
-    add(kDelete, ListText::kMenuDelete, selected);
+    add(kCut, UiText::kMenuCut, selected);
+    add(kCopy, UiText::kMenuCopy, selected);
+    add(kPaste, UiText::kMenuPaste, ::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
+    add(kDelete, UiText::kMenuDelete, selected);
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kSelectAll, ListText::kMenuSelectAll, !text_.empty());
+    add(kSelectAll, UiText::kMenuSelectAll, !text_.empty());
     if (at.x == -1 && at.y == -1) {
       at = point_of(caret_, after_wrap_);
       ::ClientToScreen(window_, &at);
@@ -615,7 +701,7 @@ class ReportBox {
       return;
     }
     if (c == L'\r' || c == L'\n') {
-      replace_selection(L"\r\n", true);
+      if (multiline_) replace_selection(L"\r\n", true);
       return;
     }
     if (c < L' ' && c != L'\t') return;  // Ctrl+letter: the keys above handle it
@@ -623,6 +709,11 @@ class ReportBox {
   }
 
   void paint() {
+    if (sideways_due_) {
+      sideways_due_ = false;
+      scroll_sideways_to_caret();
+      show_caret();
+    }
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(window_, &ps);
     RECT client{};
@@ -638,11 +729,21 @@ class ReportBox {
     int y = 0;
     for (Index row = top_; row < row_count() && y < client.bottom; ++row, y += line_height_) {
       if (y + line_height_ <= ps.rcPaint.top) continue;
-      const auto [begin, end] = row_range(row);
+      const auto [row_begin, end] = row_range(row);
+      // Only what shows: the characters left of the box are measured, not drawn, and those
+      // past its right edge are left alone.
+      int skipped = 0;
+      const Index reached = reach(row_begin, end, client.left - left(), skipped);
+      const Index begin = snap(reached);
+      if (begin != reached) skipped = measure(row_begin, begin);
+      Index shown_end = begin;
+      for (int x = left() + skipped; shown_end < end && x < client.right; ++shown_end)
+        x += advance(shown_end, x - left());
+      while (shown_end < end && is_low_surrogate(text_[shown_end])) ++shown_end;
       // The row in up to three pieces: before, inside and after the selection.
-      const Index cuts[4] = {begin, std::clamp(sel_begin, begin, end),
-                             std::clamp(sel_end, begin, end), end};
-      int x = left();
+      const Index cuts[4] = {begin, std::clamp(sel_begin, begin, shown_end),
+                             std::clamp(sel_end, begin, shown_end), shown_end};
+      int x = left() + skipped;
       RECT line{client.left, y, client.right, y + line_height_};
       ::SetBkColor(dc, back);
       ::ExtTextOutW(dc, 0, y, ETO_OPAQUE, &line, nullptr, 0, nullptr);
@@ -668,7 +769,7 @@ class ReportBox {
         x += width;
       }
       // A selected line break shows as a little selected room after the row's text.
-      if (focused && sel_begin <= end && sel_end > end && !row_wraps(row)) {
+      if (focused && shown_end == end && sel_begin <= end && sel_end > end && !row_wraps(row)) {
         RECT mark{x, y, x + average_width_, y + line_height_};
         ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
         ::ExtTextOutW(dc, 0, y, ETO_OPAQUE, &mark, nullptr, 0, nullptr);
@@ -697,12 +798,17 @@ class ReportBox {
   void update_wrap_width() {
     RECT client{};
     ::GetClientRect(window_, &client);
-    margin_ = shell::ui::scaled(kMargin);
+    margin_ = ui::scaled(kMargin);
     wrap_width_ =
         std::max(average_width_, static_cast<int>(client.right - client.left) - 2 * margin_);
   }
 
   HWND window_;
+  const bool multiline_;       // else one line, whatever the text holds
+  const bool wraps_;           // else the box scrolls sideways
+  const bool vertical_bar_;    // the box has a vertical scroll bar
+  int scroll_x_ = 0;           // how far the text moved left to show the caret
+  bool sideways_due_ = false;  // the caret moved: the next paint shows its column
   HDC measure_dc_ = nullptr;
   HFONT font_ = nullptr;
   int line_height_ = 16;
@@ -719,6 +825,9 @@ class ReportBox {
   Index wrapped_line_ = 0;
   std::uint64_t version_ = 0;  // grows with every change of text or width
   std::uint64_t wrapped_version_ = ~std::uint64_t{0};
+  std::vector<int> marks_;  // the pen's place at every kMarkStep-th character of a long row
+  Index marks_begin_ = 0;   // where that row begins
+  std::uint64_t marks_version_ = ~std::uint64_t{0};
 
   Index anchor_ = 0;  // the selection runs from the anchor to the caret
   Index caret_ = 0;
@@ -729,7 +838,7 @@ class ReportBox {
   Undo undo_;
 };
 
-LRESULT ReportBox::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT TextBox::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
@@ -761,7 +870,9 @@ LRESULT ReportBox::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       target[count] = L'\0';
       return static_cast<LRESULT>(count);
     }
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
+             (multiline_ ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
       ::CreateCaret(window_, nullptr, 1, line_height_);
       show_caret();
@@ -797,11 +908,13 @@ LRESULT ReportBox::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       ::GetCursorPos(&at);
       ::ScreenToClient(window_, &at);
       const int bottom = text_height();
-      // Past the top or the bottom, the text scrolls a row at every tick of the timer.
+      // Past the top or the bottom, the text scrolls a row at every tick of the timer; past
+      // a side of a box that does not wrap, the caret follows the pointer out of view.
       if (message == WM_TIMER) {
         if (at.y < 0) scroll_by(-1);
         if (at.y >= bottom) scroll_by(1);
-        if (at.y >= 0 && at.y < bottom) return 0;
+        const bool beside = !wraps_ && (at.x < 0 || at.x >= wrap_width_ + 2 * margin_);
+        if (at.y >= 0 && at.y < bottom && !beside) return 0;
       }
       bool after_wrap = false;
       const Index place = place_at(at, after_wrap);
@@ -876,10 +989,10 @@ LRESULT ReportBox::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return ::DefWindowProcW(window_, message, wparam, lparam);
 }
 
-LRESULT CALLBACK report_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* box = reinterpret_cast<ReportBox*>(::GetWindowLongPtrW(window, 0));
+LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* box = reinterpret_cast<TextBox*>(::GetWindowLongPtrW(window, 0));
   if (message == WM_NCCREATE) {
-    box = new ReportBox(window);
+    box = new TextBox(window, reinterpret_cast<const CREATESTRUCTW*>(lparam)->style);
     ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(box));
   }
   if (!box) return ::DefWindowProcW(window, message, wparam, lparam);
@@ -894,39 +1007,39 @@ LRESULT CALLBACK report_box_proc(HWND window, UINT message, WPARAM wparam, LPARA
   return box->handle(message, wparam, lparam);
 }
 
-ReportBox* box_of(HWND window) {
+TextBox* box_of(HWND window) {
   wchar_t name[64] = {};
   ::GetClassNameW(window, name, 64);
   if (std::wstring_view(name) != kClassName) return nullptr;
-  return reinterpret_cast<ReportBox*>(::GetWindowLongPtrW(window, 0));
+  return reinterpret_cast<TextBox*>(::GetWindowLongPtrW(window, 0));
 }
 
 }  // namespace
 
-HWND create_report_box(HWND parent, int id, int x, int y, int width, int height, DWORD style) {
+HWND create_text_box(HWND parent, int id, int x, int y, int width, int height, DWORD style) {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = report_box_proc;
-    wc.cbWndExtra = sizeof(ReportBox*);
+    wc.lpfnWndProc = text_box_proc;
+    wc.cbWndExtra = sizeof(TextBox*);
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_IBEAM);
     wc.lpszClassName = kClassName;
     return ::RegisterClassExW(&wc) != 0;
   }();
   if (!registered) return nullptr;
-  return shell::ui::create_child(parent, kClassName, "", style, id, x, y, width, height);
+  return ui::create_child(parent, kClassName, "", style, id, x, y, width, height);
 }
 
-void set_report_box_text(HWND box, std::wstring text) {
-  if (ReportBox* state = box_of(box)) state->set_text(std::move(text));
+void set_text_box_text(HWND box, std::wstring text) {
+  if (TextBox* state = box_of(box)) state->set_text(std::move(text));
 }
 
-const std::wstring& report_box_text(HWND box) {
+const std::wstring& text_box_text(HWND box) {
   static const std::wstring none;
-  const ReportBox* state = box_of(box);
+  const TextBox* state = box_of(box);
   return state ? state->text() : none;
 }
 
-}  // namespace list
+}  // namespace shell
