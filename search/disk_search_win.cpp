@@ -97,13 +97,15 @@ char drive_letter() {
 // Walks one drive root; every torrent file found becomes the list's first row, so the
 // finished list holds them in reverse order of discovery. The list's painting is held
 // meanwhile: repainting it for every row would cost far more than the walk. The status
-// timer's ticks show the rows found so far.
+// timer's ticks show the rows found so far. The walk dispatches before every entry, but asks
+// the window system for messages every few milliseconds only: asking costs a round trip to
+// the window server each time (under Wine most of all), more than the entry's own work.
 void walk_drive(const std::string& root) {
   shell::ProgramState& state = shell::program();
   HWND list = torrent_list();
   const list::HeldPainting held(list);
   WalkHooks hooks;
-  hooks.dispatch = platform::dispatch_pending_messages;
+  hooks.dispatch = platform::dispatch_pending_messages_in_long_loop;
   hooks.stop_requested = [&state] { return state.stop_requested; };
   hooks.found = [list](std::string_view directory, std::string_view name, std::int64_t size) {
     const int row = list::insert_row(list, 0, name, 0);
