@@ -343,11 +343,32 @@ TextDecoding choose_text_decoding(const std::vector<std::string_view>& texts,
 }
 
 std::string decode_text(std::string_view bytes, const TextDecoding& decoding) {
-  if (decoding.name == kFallback) return platform::charset_to_utf8(bytes, Charset::kGb18030);
-  for (const Named& named : kCharsets) {
-    if (decoding.name == named.name) return platform::charset_to_utf8(bytes, named.charset);
+  std::string out;
+  append_decoded_text(out, bytes, decoding);
+  return out;
+}
+
+void append_decoded_text(std::string& out, std::string_view bytes, const TextDecoding& decoding) {
+  // ASCII reads the same in every decoding, and valid UTF-8 as itself: most texts are copied.
+  bool ascii = true;
+  for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    out.append(bytes);
+    return;
   }
-  return repair_utf8(bytes);
+  for (const Named& named : kCharsets) {
+    if (decoding.name == named.name) {
+      out += platform::charset_to_utf8(bytes, named.charset);
+      return;
+    }
+  }
+  if (decoding.name == kFallback) {
+    out += platform::charset_to_utf8(bytes, Charset::kGb18030);
+  } else if (is_utf8(bytes)) {
+    out.append(bytes);
+  } else {
+    out += repair_utf8(bytes);
+  }
 }
 
 }  // namespace metadata

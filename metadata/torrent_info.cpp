@@ -203,7 +203,7 @@ InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
     TorrentFile out;
     for (const RawText& part : file.path) {
       if (!out.path.empty()) out.path.push_back('/');
-      out.path += decoded(part);
+      append_decoded_text(out.path, part.bytes, part.utf8_key ? utf8 : decoding);
     }
     out.size = file.size;
     info.files.push_back(std::move(out));
