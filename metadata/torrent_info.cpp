@@ -148,9 +148,14 @@ void add_once(std::vector<std::string>& list, std::string url) {
 }  // namespace
 
 InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
+  BencodeDocument document;
+  return parse_torrent_info(bytes, info, document);
+}
+
+InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info,
+                              BencodeDocument& document) {
   info = TorrentInfo();
   if (bytes.empty()) return InfoStatus::kMissing;
-  BencodeDocument document;
   if (!document.decode(bytes)) return InfoStatus::kInvalid;
   const BencodeNode root = document.root();
   const BencodeNode dict = root.find_dict("info");
