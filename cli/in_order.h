@@ -13,14 +13,17 @@ namespace cli {
 
 // Runs one worker per processor (at most `kMaxThreads`); each worker, made by
 // make_worker(), is called as worker(index, result) for the indexes in [0, count) it takes,
-// and fills the result it is handed (a result handed back earlier, to be cleared and
+// and fills the result it is handed (one filled before for another index, to be cleared and
 // reused). emit(index, result) is called on the calling thread, once per index, in order.
-// At most `kWindow` results wait for their turn, so memory stays bounded however many
-// files there are. With one processor, or one item, everything runs on the calling thread.
+// Workers take `kChunk` indexes at a time and hand their results over together, so that the
+// threads meet once per chunk, not once per file. At most `kWindow` results wait for their
+// turn, so memory stays bounded however many files there are. With one processor, or one
+// item, everything runs on the calling thread.
 template <typename Result, typename MakeWorker, typename Emit>
 void run_in_order(std::size_t count, MakeWorker make_worker, Emit emit) {
   constexpr std::size_t kMaxThreads = 8;
   constexpr std::size_t kWindow = 256;
+  constexpr std::size_t kChunk = 16;
   const std::size_t threads = std::min<std::size_t>(
       {std::max(1u, std::thread::hardware_concurrency()), kMaxThreads, count});
   if (threads <= 1) {
@@ -33,6 +36,8 @@ void run_in_order(std::size_t count, MakeWorker make_worker, Emit emit) {
     return;
   }
 
+  // Slot i % kWindow belongs to the worker that took index i until it is marked ready, then
+  // to the writer until `emitted` passes i.
   std::vector<Result> slots(kWindow);
   std::vector<char> ready(kWindow, 0);
   std::mutex mutex;
@@ -43,23 +48,22 @@ void run_in_order(std::size_t count, MakeWorker make_worker, Emit emit) {
 
   auto run = [&] {
     auto worker = make_worker();
-    Result result{};
     for (;;) {
-      std::size_t i;
+      std::size_t begin, end;
       {
         std::unique_lock lock(mutex);
         may_take.wait(lock, [&] { return next >= count || next < emitted + kWindow; });
         if (next >= count) return;
-        i = next++;
+        begin = next;
+        end = std::min({count, begin + kChunk, emitted + kWindow});
+        next = end;
       }
-      worker(i, result);
+      for (std::size_t i = begin; i < end; ++i) worker(i, slots[i % kWindow]);
       bool wanted;
       {
         std::lock_guard lock(mutex);
-        // The slot is free: index i - kWindow has been emitted, or i would not have been taken.
-        std::swap(slots[i % kWindow], result);
-        ready[i % kWindow] = 1;
-        wanted = i == emitted;
+        for (std::size_t i = begin; i < end; ++i) ready[i % kWindow] = 1;
+        wanted = begin == emitted;
       }
       if (wanted) has_next.notify_one();
     }
@@ -73,7 +77,6 @@ void run_in_order(std::size_t count, MakeWorker make_worker, Emit emit) {
       std::unique_lock lock(mutex);
       has_next.wait(lock, [&] { return ready[i % kWindow] != 0; });
     }
-    // No worker touches this slot until `emitted` passes it.
     emit(i, slots[i % kWindow]);
     {
       std::lock_guard lock(mutex);
