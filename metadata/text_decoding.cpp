@@ -283,18 +283,27 @@ bool valid_in(std::string_view s, Charset charset) {
 
 TextDecoding choose_text_decoding(const std::vector<std::string_view>& texts,
                                   std::string_view encoding_hint) {
-  // The detector sees every text that is not plain ASCII, one a line.
-  std::string joined;
-  bool utf8 = true;
-  for (const std::string_view text : texts) {
+  auto is_ascii = [](std::string_view text) {
     bool ascii = true;
     for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) continue;
-    utf8 = utf8 && is_utf8(text);
+    return ascii;
+  };
+  bool utf8 = true;
+  for (const std::string_view text : texts) {
+    if (!is_ascii(text) && !is_utf8(text)) {
+      utf8 = false;
+      break;
+    }
+  }
+  if (utf8) return {kUtf8};
+
+  // The detector sees every text that is not plain ASCII, one a line.
+  std::string joined;
+  for (const std::string_view text : texts) {
+    if (is_ascii(text)) continue;
     if (!joined.empty()) joined.push_back('\n');
     joined.append(text);
   }
-  if (utf8) return {kUtf8};
 
   const std::optional<Charset> hint = charset_of_label(encoding_hint);
   if (!platform::charset_detector_available()) {
