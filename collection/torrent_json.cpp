@@ -1,6 +1,8 @@
 #include "collection/torrent_json.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -22,7 +24,24 @@ class JsonWriter {
   static bool plain(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
     while (p != end) {
+      // Eight ASCII bytes at a time: a byte below 0x20, a quote or a backslash shows as a
+      // byte whose subtraction borrows.
+      if (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & kHighs) == 0) {
+          const std::uint64_t quote = word ^ (kOnes * '"'), backslash = word ^ (kOnes * '\\');
+          if ((((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) |
+               ((backslash - kOnes) & ~backslash)) &
+              kHighs) {
+            return false;
+          }
+          p += 8;
+          continue;
+        }
+      }
       const unsigned char b = *p;
       if (b < 0x80) {
         if (b < 0x20 || b == '"' || b == '\\') return false;

@@ -154,6 +154,9 @@ InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
 
 InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info,
                               BencodeDocument& document) {
+  // The file list's room (the entries and their paths' texts) is kept for this torrent's
+  // files; everything else starts anew.
+  std::vector<TorrentFile> files = std::move(info.files);
   info = TorrentInfo();
   if (bytes.empty()) return InfoStatus::kMissing;
   if (!document.decode(bytes)) return InfoStatus::kInvalid;
@@ -219,16 +222,18 @@ InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info,
   info.text_encoding = utf8_keys ? "UTF-8 (.utf-8 keys)" : decoding.name;
 
   if (name) info.name = decoded(*name);
-  info.files.reserve(raw.files.size());
-  for (const RawFile& file : raw.files) {
-    TorrentFile out;
+  files.resize(raw.files.size());
+  for (std::size_t i = 0; i < raw.files.size(); ++i) {
+    const RawFile& file = raw.files[i];
+    TorrentFile& out = files[i];
+    out.path.clear();
     for (std::size_t k = file.first; k < file.first + file.count; ++k) {
       if (!out.path.empty()) out.path.push_back('/');
       append_decoded_text(out.path, raw.parts[k].bytes, raw.parts[k].utf8_key ? utf8 : decoding);
     }
     out.size = file.size;
-    info.files.push_back(std::move(out));
   }
+  info.files = std::move(files);
   if (comment) info.comment = decoded(*comment);
   if (publisher) info.publisher = decoded(*publisher);
   info.created_by = decode_text(created_by, decoding);

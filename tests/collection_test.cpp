@@ -203,6 +203,10 @@ TEST(TorrentJson, StringsAsTheSerializerWritesThem) {
       "past \xF4\x90\x80\x80",
       "\xFF\xFE",
       "\xE0\x9F\x80 low",
+      "a long plain path/with\x7F del, then a \"quote\"",
+      "0123456789abcdef\\",
+      "01234567\x1F",
+      "\xE4\xB8\xAD then eight and more plain bytes\n",
   };
   for (const std::string& path : cases) {
     std::string out;
