@@ -1,6 +1,7 @@
 // describe: the description block of each torrent, or its structure as JSON.
 #include "metadata/describe.h"
 #include "cli/command_line.h"
+#include "cli/in_order.h"
 #include "cli/terminal.h"
 #include "cli/torrent_input.h"
 #include "collection/torrent_json.h"
@@ -8,20 +9,31 @@
 namespace cli {
 namespace {
 
-// One JSON object a line, paths as the user gave them.
+// One JSON object a line, paths as the user gave them. The files are read and described on
+// every processor; the lines come out in the order of the paths.
 int describe_json(const CommandArguments& args, const ParsedArguments& parsed) {
+  struct Described {
+    std::string line;
+    bool torrent = false;
+  };
   Output out;
-  TorrentInput input;
-  metadata::TorrentInfo info;
-  std::string line;
   bool all_torrents = true;
-  for (const std::size_t i : parsed.operands) {
-    const metadata::InfoStatus status = input.read(args.utf8[i], info);
-    if (status != metadata::InfoStatus::kOk) all_torrents = false;
-    line.clear();
-    collection::append_torrent_json(line, args.utf8[i], status, info);
-    out.raw(line);
-  }
+  run_in_order<Described>(
+      parsed.operands.size(),
+      [&] {
+        return [&args, &parsed, input = TorrentInput(), info = metadata::TorrentInfo()](
+                   std::size_t k, Described& described) mutable {
+          const std::string& path = args.utf8[parsed.operands[k]];
+          const metadata::InfoStatus status = input.read(path, info);
+          described.torrent = status == metadata::InfoStatus::kOk;
+          described.line.clear();
+          collection::append_torrent_json(described.line, path, status, info);
+        };
+      },
+      [&](std::size_t, const Described& described) {
+        if (!described.torrent) all_torrents = false;
+        out.raw(described.line);
+      });
   return all_torrents ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 // dupes: the torrent files that hold the same torrent.
 #include "cli/command_line.h"
+#include "cli/in_order.h"
 #include "cli/terminal.h"
 #include "cli/torrent_input.h"
 #include "collection/duplicates.h"
@@ -12,26 +13,45 @@ namespace cli {
 namespace {
 
 // The files first go through the identity reader, which only finds and hashes the info
-// dictionary; the files that share a hash are then read whole, for the group's name and to
-// leave out any that the full reader refuses.
+// dictionary, on every processor; the files that share a hash are then read whole, for the
+// group's name and to leave out any that the full reader refuses.
 struct Gathering {
   TorrentInput input;
-  collection::IdentityReader identity;
+  std::vector<std::string> paths;  // every file named or found, in that order
   std::vector<collection::TorrentIdentity> torrents;
 
-  void add(const std::string& utf8_path) {
-    std::string_view bytes;
-    metadata::InfoStatus status = input.load(utf8_path, bytes);
-    collection::TorrentIdentity torrent{utf8_path, {}, {}, {}};
-    if (status == metadata::InfoStatus::kOk &&
-        !identity.read(bytes, torrent.infohash_v1, torrent.infohash_v2)) {
-      status = metadata::InfoStatus::kInvalid;
-    }
-    if (status != metadata::InfoStatus::kOk) {
-      report_not_torrent(utf8_path, status, "passed over");
-      return;
-    }
-    torrents.push_back(std::move(torrent));
+  void add(const std::string& utf8_path) { paths.push_back(utf8_path); }
+
+  // The identity of each file gathered; the files that hold no torrent are told of, in order.
+  void identify() {
+    struct Identity {
+      metadata::InfoStatus status = metadata::InfoStatus::kOk;
+      std::string infohash_v1;
+      std::string infohash_v2;
+    };
+    run_in_order<Identity>(
+        paths.size(),
+        [&] {
+          return [this, input = TorrentInput(), identity = collection::IdentityReader()](
+                     std::size_t k, Identity& found) mutable {
+            std::string_view bytes;
+            found.status = input.load(paths[k], bytes);
+            found.infohash_v1.clear();
+            found.infohash_v2.clear();
+            if (found.status == metadata::InfoStatus::kOk &&
+                !identity.read(bytes, found.infohash_v1, found.infohash_v2)) {
+              found.status = metadata::InfoStatus::kInvalid;
+            }
+          };
+        },
+        [&](std::size_t k, const Identity& found) {
+          if (found.status != metadata::InfoStatus::kOk) {
+            report_not_torrent(paths[k], found.status, "passed over");
+            return;
+          }
+          torrents.push_back({std::move(paths[k]), found.infohash_v1, found.infohash_v2, {}});
+        });
+    paths.clear();
   }
 
   std::vector<collection::DuplicateGroup> duplicates() {
@@ -94,6 +114,7 @@ int run_dupes(const CommandArguments& args) {
       gathering.add(path);
     }
   }
+  gathering.identify();
   const std::vector<collection::DuplicateGroup> groups = gathering.duplicates();
 
   Output out;

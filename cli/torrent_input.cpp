@@ -29,7 +29,7 @@ metadata::InfoStatus TorrentInput::read(std::string_view utf8_path, metadata::To
     info = metadata::TorrentInfo();
     return status;
   }
-  return metadata::parse_torrent_info(bytes, info);
+  return metadata::parse_torrent_info(bytes, info, document_);
 }
 
 void report_not_torrent(std::string_view utf8_path, metadata::InfoStatus status,

@@ -19,6 +19,7 @@ class TorrentInput {
 
  private:
   std::string bytes_;
+  metadata::BencodeDocument document_;  // its room is reused from file to file
 };
 
 // Tells on standard error why a file was passed over: it cannot be read, or holds no torrent.

@@ -1,6 +1,8 @@
 #include "collection/torrent_json.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -16,9 +18,57 @@ using Json = nlohmann::json;
 // JSON values for each torrent cost more than hashing its info dictionary.
 class JsonWriter {
  public:
-  static bool plain_ascii(std::string_view text) {
-    for (const char c : text) {
-      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  // Whether the text stands in JSON as it is: well-formed UTF-8 (no overlong forms, no
+  // surrogates, nothing past U+10FFFF) without control characters, quotes or backslashes.
+  // The serializer would write such a text unchanged.
+  static bool plain(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    while (p != end) {
+      // Eight ASCII bytes at a time: a byte below 0x20, a quote or a backslash shows as a
+      // byte whose subtraction borrows.
+      if (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & kHighs) == 0) {
+          const std::uint64_t quote = word ^ (kOnes * '"'), backslash = word ^ (kOnes * '\\');
+          if ((((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) |
+               ((backslash - kOnes) & ~backslash)) &
+              kHighs) {
+            return false;
+          }
+          p += 8;
+          continue;
+        }
+      }
+      const unsigned char b = *p;
+      if (b < 0x80) {
+        if (b < 0x20 || b == '"' || b == '\\') return false;
+        ++p;
+        continue;
+      }
+      std::size_t n;
+      unsigned char low = 0x80, high = 0xBF;
+      if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+      } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+      } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+      } else {
+        return false;
+      }
+      if (static_cast<std::size_t>(end - p) < n) return false;
+      for (std::size_t k = 1; k < n; ++k) {
+        if (p[k] < low || p[k] > high) return false;
+        low = 0x80, high = 0xBF;
+      }
+      p += n;
     }
     return true;
   }
@@ -30,9 +80,9 @@ class JsonWriter {
                     Json::error_handler_t::replace) {}
 
   void string(std::string_view text) {
-    // Printable ASCII without quotes or backslashes (hashes, addresses, most file names)
-    // stands in JSON as it is; anything else is the serializer's to escape and check.
-    if (plain_ascii(text)) {
+    // Most texts (hashes, addresses, file names) stand in JSON as they are; anything else is
+    // the serializer's to escape and check.
+    if (plain(text)) {
       out_ += '"';
       out_ += text;
       out_ += '"';

@@ -192,10 +192,21 @@ BencodeNode BencodeNode::next() const {
   return item.token().type == BencodeType::kEnd ? BencodeNode() : item;
 }
 
+// Straight over the tokens: every key is a string, whose content ends where its value's
+// token starts, and every key has a value.
 BencodeNode BencodeNode::find(std::string_view key) const {
   if (!is_dict()) return {};
-  for (BencodeNode k = first(); k; k = k.next().next()) {
-    if (k.string() == key) return k.next();
+  const BencodeToken* tokens = document_->tokens_.data();
+  const char* buffer = document_->buffer_.data();
+  std::uint32_t k = index_ + 1;
+  while (tokens[k].type != BencodeType::kEnd) {
+    const std::uint32_t start = tokens[k].offset + tokens[k].header;
+    const std::uint32_t value = k + 1;
+    if (tokens[value].offset - start == key.size() &&
+        std::string_view(buffer + start, key.size()) == key) {
+      return {document_, value};
+    }
+    k = tokens[value].next;
   }
   return {};
 }

@@ -34,7 +34,11 @@ bool walk_file_tree(const BencodeNode& tree, std::vector<TreeFile>& files) {
 }
 
 bool is_padding_file(std::string_view attr, const std::vector<std::string_view>& path) {
-  return attr.find('p') != std::string_view::npos || (path.size() > 1 && path.front() == ".pad");
+  return is_padding_file(attr, path.size(), path.empty() ? std::string_view() : path.front());
+}
+
+bool is_padding_file(std::string_view attr, std::size_t components, std::string_view first) {
+  return attr.find('p') != std::string_view::npos || (components > 1 && first == ".pad");
 }
 
 }  // namespace metadata

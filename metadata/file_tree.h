@@ -22,5 +22,7 @@ bool walk_file_tree(const BencodeNode& tree, std::vector<TreeFile>& files);
 
 // A padding file: "attr" holding "p", or a path under a first component ".pad".
 bool is_padding_file(std::string_view attr, const std::vector<std::string_view>& path);
+// The same, given the path's number of components and its first one.
+bool is_padding_file(std::string_view attr, std::size_t components, std::string_view first);
 
 }  // namespace metadata

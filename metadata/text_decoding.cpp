@@ -283,18 +283,27 @@ bool valid_in(std::string_view s, Charset charset) {
 
 TextDecoding choose_text_decoding(const std::vector<std::string_view>& texts,
                                   std::string_view encoding_hint) {
-  // The detector sees every text that is not plain ASCII, one a line.
-  std::string joined;
-  bool utf8 = true;
-  for (const std::string_view text : texts) {
+  auto is_ascii = [](std::string_view text) {
     bool ascii = true;
     for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) continue;
-    utf8 = utf8 && is_utf8(text);
+    return ascii;
+  };
+  bool utf8 = true;
+  for (const std::string_view text : texts) {
+    if (!is_ascii(text) && !is_utf8(text)) {
+      utf8 = false;
+      break;
+    }
+  }
+  if (utf8) return {kUtf8};
+
+  // The detector sees every text that is not plain ASCII, one a line.
+  std::string joined;
+  for (const std::string_view text : texts) {
+    if (is_ascii(text)) continue;
     if (!joined.empty()) joined.push_back('\n');
     joined.append(text);
   }
-  if (utf8) return {kUtf8};
 
   const std::optional<Charset> hint = charset_of_label(encoding_hint);
   if (!platform::charset_detector_available()) {
@@ -343,11 +352,32 @@ TextDecoding choose_text_decoding(const std::vector<std::string_view>& texts,
 }
 
 std::string decode_text(std::string_view bytes, const TextDecoding& decoding) {
-  if (decoding.name == kFallback) return platform::charset_to_utf8(bytes, Charset::kGb18030);
-  for (const Named& named : kCharsets) {
-    if (decoding.name == named.name) return platform::charset_to_utf8(bytes, named.charset);
+  std::string out;
+  append_decoded_text(out, bytes, decoding);
+  return out;
+}
+
+void append_decoded_text(std::string& out, std::string_view bytes, const TextDecoding& decoding) {
+  // ASCII reads the same in every decoding, and valid UTF-8 as itself: most texts are copied.
+  bool ascii = true;
+  for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    out.append(bytes);
+    return;
   }
-  return repair_utf8(bytes);
+  for (const Named& named : kCharsets) {
+    if (decoding.name == named.name) {
+      out += platform::charset_to_utf8(bytes, named.charset);
+      return;
+    }
+  }
+  if (decoding.name == kFallback) {
+    out += platform::charset_to_utf8(bytes, Charset::kGb18030);
+  } else if (is_utf8(bytes)) {
+    out.append(bytes);
+  } else {
+    out += repair_utf8(bytes);
+  }
 }
 
 }  // namespace metadata

@@ -36,5 +36,7 @@ TextDecoding choose_text_decoding(const std::vector<std::string_view>& texts,
 // becomes U+FFFD, and nothing is ever dropped silently. Any other name ("UTF-8", "UTF-8 (.utf-8
 // keys)") reads UTF-8, with one U+FFFD for each byte that starts no character.
 std::string decode_text(std::string_view bytes, const TextDecoding& decoding);
+// The same, added to the end of `out`.
+void append_decoded_text(std::string& out, std::string_view bytes, const TextDecoding& decoding);
 
 }  // namespace metadata

@@ -35,9 +35,16 @@ struct RawText {
   bool utf8_key = false;
 };
 
+// A file's path is `count` components of a list shared by all the files, from `first`.
 struct RawFile {
-  std::vector<RawText> path;  // components
+  std::size_t first = 0;
+  std::size_t count = 0;
   std::uint64_t size = 0;
+};
+
+struct RawFiles {
+  std::vector<RawText> parts;  // every kept file's path components, file after file
+  std::vector<RawFile> files;
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) {
@@ -45,11 +52,9 @@ bool starts_with(std::string_view s, std::string_view prefix) {
 }
 
 // Padding by the torrent format's marks, or by BitComet's names, which carry none.
-bool is_padding(std::string_view attr, const std::vector<RawText>& path) {
-  std::vector<std::string_view> parts;
-  for (const RawText& part : path) parts.push_back(part.bytes);
-  if (is_padding_file(attr, parts)) return true;
-  return !path.empty() && starts_with(path.back().bytes, "_____padding_file_");
+bool is_padding(std::string_view attr, const RawText* path, std::size_t count) {
+  if (is_padding_file(attr, count, count == 0 ? std::string_view() : path[0].bytes)) return true;
+  return count != 0 && starts_with(path[count - 1].bytes, "_____padding_file_");
 }
 
 // The key's ".utf-8" twin when it is a string, else the raw key's string.
@@ -60,15 +65,19 @@ std::optional<RawText> text_of(const BencodeNode& dict, std::string_view key,
   return std::nullopt;
 }
 
-// A path list of strings; nothing when it is no list, empty or holds anything else.
-std::optional<std::vector<RawText>> path_of(const BencodeNode& list, bool utf8_key) {
-  if (!list.is_list() || !list.first()) return std::nullopt;
-  std::vector<RawText> path;
+// Adds a path list of strings to `parts`; false (adding nothing) when it is no list, empty
+// or holds anything else.
+bool append_path(const BencodeNode& list, bool utf8_key, std::vector<RawText>& parts) {
+  if (!list.is_list() || !list.first()) return false;
+  const std::size_t start = parts.size();
   for (BencodeNode part = list.first(); part; part = part.next()) {
-    if (!part.is_string()) return std::nullopt;
-    path.push_back({part.string(), utf8_key});
+    if (!part.is_string()) {
+      parts.resize(start);
+      return false;
+    }
+    parts.push_back({part.string(), utf8_key});
   }
-  return path;
+  return true;
 }
 
 bool add_size(std::uint64_t& total, std::uint64_t size) {
@@ -78,35 +87,43 @@ bool add_size(std::uint64_t& total, std::uint64_t size) {
 }
 
 // The v1 "files" list; false when an entry is malformed.
-bool read_v1_files(const BencodeNode& files, std::vector<RawFile>& out) {
+bool read_v1_files(const BencodeNode& files, RawFiles& out) {
   for (BencodeNode entry = files.first(); entry; entry = entry.next()) {
     const std::optional<std::int64_t> length = entry.find_integer("length");
     if (!length || *length < 0) return false;
-    std::optional<std::vector<RawText>> path = path_of(entry.find("path.utf-8"), true);
-    if (!path) path = path_of(entry.find("path"), false);
-    if (!path) return false;
-    if (is_padding(entry.find_string("attr").value_or(""), *path)) continue;
-    out.push_back({std::move(*path), static_cast<std::uint64_t>(*length)});
+    const std::size_t first = out.parts.size();
+    if (!append_path(entry.find("path.utf-8"), true, out.parts) &&
+        !append_path(entry.find("path"), false, out.parts)) {
+      return false;
+    }
+    const std::size_t count = out.parts.size() - first;
+    if (is_padding(entry.find_string("attr").value_or(""), out.parts.data() + first, count)) {
+      out.parts.resize(first);
+      continue;
+    }
+    out.files.push_back({first, count, static_cast<std::uint64_t>(*length)});
   }
   return true;
 }
 
-bool read_file_tree(const BencodeNode& tree, std::vector<RawFile>& out) {
+bool read_file_tree(const BencodeNode& tree, RawFiles& out) {
   std::vector<TreeFile> files;
   if (!walk_file_tree(tree, files)) return false;
   for (const TreeFile& file : files) {
-    RawFile raw;
-    for (const std::string_view part : file.path) raw.path.push_back({part, false});
-    if (is_padding(file.attr, raw.path)) continue;
-    raw.size = static_cast<std::uint64_t>(file.length);
-    out.push_back(std::move(raw));
+    const std::size_t first = out.parts.size();
+    for (const std::string_view part : file.path) out.parts.push_back({part, false});
+    const std::size_t count = out.parts.size() - first;
+    if (is_padding(file.attr, out.parts.data() + first, count)) {
+      out.parts.resize(first);
+      continue;
+    }
+    out.files.push_back({first, count, static_cast<std::uint64_t>(file.length)});
   }
   return true;
 }
 
-std::string percent_encoded(std::string_view text) {
+void append_percent_encoded(std::string& out, std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
@@ -118,7 +135,6 @@ std::string percent_encoded(std::string_view text) {
       out.push_back(kDigits[b & 15]);
     }
   }
-  return out;
 }
 
 void add_once(std::vector<std::string>& list, std::string url) {
@@ -132,9 +148,17 @@ void add_once(std::vector<std::string>& list, std::string url) {
 }  // namespace
 
 InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
+  BencodeDocument document;
+  return parse_torrent_info(bytes, info, document);
+}
+
+InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info,
+                              BencodeDocument& document) {
+  // The file list's room (the entries and their paths' texts) is kept for this torrent's
+  // files; everything else starts anew.
+  std::vector<TorrentFile> files = std::move(info.files);
   info = TorrentInfo();
   if (bytes.empty()) return InfoStatus::kMissing;
-  BencodeDocument document;
   if (!document.decode(bytes)) return InfoStatus::kInvalid;
   const BencodeNode root = document.root();
   const BencodeNode dict = root.find_dict("info");
@@ -145,17 +169,18 @@ InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
   if (!has_v1 && !has_v2) return InfoStatus::kInvalid;
 
   const std::optional<RawText> name = text_of(dict, "name", "name.utf-8");
-  std::vector<RawFile> files;
+  RawFiles raw;
   if (has_v2) {
-    if (!read_file_tree(dict.find_dict("file tree"), files)) return InfoStatus::kInvalid;
+    if (!read_file_tree(dict.find_dict("file tree"), raw)) return InfoStatus::kInvalid;
   } else if (const BencodeNode list = dict.find_list("files")) {
-    if (!read_v1_files(list, files)) return InfoStatus::kInvalid;
+    if (!read_v1_files(list, raw)) return InfoStatus::kInvalid;
   } else {
     const std::optional<std::int64_t> length = dict.find_integer("length");
     if (!length || *length < 0) return InfoStatus::kInvalid;
-    files.push_back({{name.value_or(RawText{})}, static_cast<std::uint64_t>(*length)});
+    raw.parts.push_back(name.value_or(RawText{}));
+    raw.files.push_back({0, 1, static_cast<std::uint64_t>(*length)});
   }
-  for (const RawFile& file : files) {
+  for (const RawFile& file : raw.files) {
     if (!add_size(info.total_size, file.size)) return InfoStatus::kInvalid;
   }
 
@@ -183,10 +208,9 @@ InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
       legacy.push_back(text.bytes);
     }
   };
+  legacy.reserve(raw.parts.size() + 4);
   if (name) note(*name);
-  for (const RawFile& file : files) {
-    for (const RawText& part : file.path) note(part);
-  }
+  for (const RawText& part : raw.parts) note(part);
   if (comment) note(*comment);
   if (publisher) note(*publisher);
   legacy.push_back(created_by);
@@ -198,16 +222,18 @@ InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info) {
   info.text_encoding = utf8_keys ? "UTF-8 (.utf-8 keys)" : decoding.name;
 
   if (name) info.name = decoded(*name);
-  info.files.reserve(files.size());
-  for (const RawFile& file : files) {
-    TorrentFile out;
-    for (const RawText& part : file.path) {
+  files.resize(raw.files.size());
+  for (std::size_t i = 0; i < raw.files.size(); ++i) {
+    const RawFile& file = raw.files[i];
+    TorrentFile& out = files[i];
+    out.path.clear();
+    for (std::size_t k = file.first; k < file.first + file.count; ++k) {
       if (!out.path.empty()) out.path.push_back('/');
-      out.path += decoded(part);
+      append_decoded_text(out.path, raw.parts[k].bytes, raw.parts[k].utf8_key ? utf8 : decoding);
     }
     out.size = file.size;
-    info.files.push_back(std::move(out));
   }
+  info.files = std::move(files);
   if (comment) info.comment = decoded(*comment);
   if (publisher) info.publisher = decoded(*publisher);
   info.created_by = decode_text(created_by, decoding);
@@ -241,13 +267,23 @@ InfoStatus read_torrent_info(std::string_view cp936_path, TorrentInfo& info) {
 
 std::string magnet_link(const TorrentInfo& info) {
   std::string link = "magnet:?";
-  if (!info.infohash_v1.empty()) link += "xt=urn:btih:" + info.infohash_v1;
+  if (!info.infohash_v1.empty()) {
+    link += "xt=urn:btih:";
+    link += info.infohash_v1;
+  }
   if (!info.infohash_v2.empty()) {
     if (!info.infohash_v1.empty()) link += '&';
-    link += "xt=urn:btmh:1220" + info.infohash_v2;
+    link += "xt=urn:btmh:1220";
+    link += info.infohash_v2;
   }
-  if (!info.name.empty()) link += "&dn=" + percent_encoded(info.name);
-  for (const std::string& tracker : info.trackers) link += "&tr=" + percent_encoded(tracker);
+  if (!info.name.empty()) {
+    link += "&dn=";
+    append_percent_encoded(link, info.name);
+  }
+  for (const std::string& tracker : info.trackers) {
+    link += "&tr=";
+    append_percent_encoded(link, tracker);
+  }
   return link;
 }
 

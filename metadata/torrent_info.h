@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "metadata/bdecode.h"
+
 namespace metadata {
 
 struct TorrentFile {
@@ -43,6 +45,8 @@ enum class InfoStatus {
 
 // Reads a torrent from bytes already in memory. kOk fills `info`.
 InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info);
+// The same, decoding into `document`, whose room is reused from torrent to torrent.
+InfoStatus parse_torrent_info(std::string_view bytes, TorrentInfo& info, BencodeDocument& document);
 // Reads the file at a code page 936 path, then parses it.
 InfoStatus read_torrent_info(std::string_view cp936_path, TorrentInfo& info);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +178,42 @@ TEST(IdentityReader, GivesTheIndependentlyFoundHashes) {
         std::string("d4:infod12:meta versioni2e4:name1:xee")}) {  // v2 without a file tree
     EXPECT_FALSE(reader.read(bytes, v1, v2)) << bytes;
     EXPECT_TRUE(v1.empty() && v2.empty()) << bytes;
+  }
+}
+
+// Every string value is written as the JSON serializer writes it: quotes, backslashes and
+// control characters escaped, well-formed UTF-8 as it is (DEL and 4-byte characters too),
+// and each byte that starts no character (a stray continuation, an overlong form, a
+// surrogate, a cut character, a value past U+10FFFF) as U+FFFD.
+TEST(TorrentJson, StringsAsTheSerializerWritesThem) {
+  const std::string cases[] = {
+      "plain/path.torrent",
+      "",
+      "say \"hi\"",
+      "back\\slash",
+      "tab\there\nnew\x01\x1F",
+      "del\x7F",
+      "\xE4\xB8\xAD\xE6\x96\x87",
+      "\xF0\x9F\x98\x80 four",
+      "\xC3\xA9t\xC3\xA9",
+      "stray \x80 byte",
+      "overlong \xC0\xAF",
+      "surrogate \xED\xA0\x80",
+      "cut \xE4\xB8",
+      "past \xF4\x90\x80\x80",
+      "\xFF\xFE",
+      "\xE0\x9F\x80 low",
+      "a long plain path/with\x7F del, then a \"quote\"",
+      "0123456789abcdef\\",
+      "01234567\x1F",
+      "\xE4\xB8\xAD then eight and more plain bytes\n",
+  };
+  for (const std::string& path : cases) {
+    std::string out;
+    collection::append_torrent_json(out, path, metadata::InfoStatus::kMissing, {});
+    const std::string expected =
+        nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    EXPECT_EQ(out, "{\"path\":" + expected + ",\"status\":\"missing\"}\n") << path;
   }
 }
 
