@@ -27,7 +27,6 @@ namespace id = shell::id;
 using shell::ui_text;
 using shell::UiText;
 
-constexpr UINT_PTR kSearchBoxSubclass = 1;
 constexpr wchar_t kEnter = L'\r';
 
 void notice(UiText text) {
@@ -68,12 +67,16 @@ void search_listed_torrents() {
 
 // Enter is the box's own key (the dialog navigation of the message loop would otherwise
 // take it), and its character starts the search; a press of the left button empties the
-// box before the edit places the caret.
-LRESULT CALLBACK search_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                 DWORD_PTR) {
+// box before the edit places the caret. The box's window procedure is replaced directly
+// rather than through the common controls' subclassing, which looks its chain up in the
+// window's properties for every message: the search reads the box for every row it
+// searches, and under Wine each such look-up is a round trip to the window server.
+WNDPROC g_search_box_proc = nullptr;
+
+LRESULT CALLBACK search_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_GETDLGCODE: {
-      LRESULT code = ::DefSubclassProc(box, message, wparam, lparam);
+      LRESULT code = ::CallWindowProcW(g_search_box_proc, box, message, wparam, lparam);
       const auto* msg = reinterpret_cast<const MSG*>(lparam);
       if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
       return code;
@@ -85,9 +88,8 @@ LRESULT CALLBACK search_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM l
       }
       break;
     case WM_LBUTTONDOWN: ::SetWindowTextW(box, L""); break;
-    case WM_NCDESTROY: ::RemoveWindowSubclass(box, search_box_proc, kSearchBoxSubclass); break;
   }
-  return ::DefSubclassProc(box, message, wparam, lparam);
+  return ::CallWindowProcW(g_search_box_proc, box, message, wparam, lparam);
 }
 
 }  // namespace
@@ -116,7 +118,8 @@ void start_content_search() {
 }
 
 void attach_search_box(HWND box) {
-  ::SetWindowSubclass(box, search_box_proc, kSearchBoxSubclass, 0);
+  g_search_box_proc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(search_box_proc)));
 }
 
 void locate_selected_result() {
