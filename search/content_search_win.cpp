@@ -3,8 +3,6 @@
 // dispatches no messages of its own between rows.
 #include "search/content_search_win.h"
 
-#include <commctrl.h>
-
 #include <string>
 
 #include "list/torrent_list_win.h"
