@@ -11,9 +11,10 @@ namespace platform {
 void dispatch_pending_messages();
 
 // The same for loops that dispatch thousands of times a second or more (the link decoder
-// after every four characters, torrents read piece by piece one after another): the window
-// system is asked at most every few milliseconds, since asking costs as much as the work
-// between two calls, and more under Wine. Counted and hooked like every dispatch.
+// after every four characters, torrents read piece by piece one after another, the disk
+// walk before every entry): the window system is asked at most every few milliseconds,
+// since asking costs as much as the work between two calls, and more under Wine. Counted
+// and hooked like every dispatch.
 void dispatch_pending_messages_in_long_loop();
 
 // How many times dispatch_pending_messages has run in this process.
