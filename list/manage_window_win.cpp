@@ -180,7 +180,7 @@ void delete_checked_torrents() {
   for (int row = 0; row < row_count(s.list); ++row)
     if (check_state(s.list, row) == 1) platform::delete_file(row_path(s.list, row));
   while (first_checked_row(s.list) >= 0) {
-    ::Sleep(10);
+    shell::sleep_milliseconds(10);
     platform::dispatch_pending_messages();
     // Found again after the dispatch, so a stale index never removes an unchecked row.
     remove_row(s.list, first_checked_row(s.list));

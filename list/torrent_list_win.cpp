@@ -21,6 +21,7 @@
 #include "ui/controls_win.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_win.h"
+#include "ui/wait_win.h"
 
 namespace list {
 namespace {
@@ -475,7 +476,7 @@ void open_torrent_files(HWND list) {
   HeldPainting held(list);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     platform::dispatch_pending_messages();
-    ::Sleep(1);
+    shell::sleep_milliseconds(1);
     held.show_rows_if_due();
     std::string path = platform::wide_to_cp936(paths[i]);
     std::int64_t size = platform::file_size(path);

@@ -92,4 +92,21 @@ TEST(WaitPumpingEvents, ZeroOrNegativeTimeReturnsAfterTheFirstWait) {
   }
 }
 
+// The plain sleep of the open command and the batch delete: it lasts its time and, like
+// Sleep, handles nothing meanwhile; what was posted is still waiting afterwards.
+TEST(SleepMilliseconds, LastsAtLeastItsTimeAndDispatchesNothing) {
+  HWND window = counting_window();
+  ASSERT_NE(window, nullptr);
+  handled = 0;
+  ::PostMessageW(window, WM_APP, 0, 0);
+  for (unsigned milliseconds : {1u, 10u, 30u}) {
+    const LARGE_INTEGER start = now();
+    shell::sleep_milliseconds(milliseconds);
+    EXPECT_GE(milliseconds_since(start) + 0.5, static_cast<double>(milliseconds)) << milliseconds;
+  }
+  EXPECT_EQ(handled, 0);
+  MSG msg;
+  EXPECT_TRUE(::PeekMessageW(&msg, window, WM_APP, WM_APP, PM_REMOVE));
+}
+
 }  // namespace
