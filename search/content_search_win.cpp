@@ -64,7 +64,7 @@ void search_listed_torrents() {
 }
 
 // Enter is the box's own key (the dialog navigation of the message loop would otherwise
-// take it), and its character starts the search; a press of the left button empties the
+// take it), and its key-down starts the search; a press of the left button empties the
 // box before the edit places the caret. The box's window procedure is replaced directly
 // rather than through the common controls' subclassing, which looks its chain up in the
 // window's properties for every message: the search reads the box for every row it
@@ -79,11 +79,17 @@ LRESULT CALLBACK search_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM l
       if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
       return code;
     }
-    case WM_CHAR:
-      if (wparam == kEnter) {
+    case WM_KEYDOWN:
+      // The key, not the character: Ctrl+Enter starts the search too, and Ctrl+M, which
+      // types character 13, does not.
+      if (wparam == VK_RETURN) {
         start_content_search();
         return 0;
       }
+      break;
+    case WM_CHAR:
+      // The character of Enter or Ctrl+M has no place in a single-line box.
+      if (wparam == kEnter) return 0;
       break;
     case WM_LBUTTONDOWN: ::SetWindowTextW(box, L""); break;
   }

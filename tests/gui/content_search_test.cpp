@@ -170,5 +170,27 @@ TEST_F(ContentSearchTest, RefusesWhatIsNoWordAndShowsTheHiddenNote) {
   EXPECT_EQ(shown_page(main_), 1);
 }
 
+// The search starts on the key-down of Enter, with or without Ctrl, and not on the
+// character 13 that Ctrl+M types. Keys are handled in order, so once the letter typed
+// after Ctrl+M is in the box, a search it started would have shown the results page.
+TEST_F(ContentSearchTest, EnterKeyStartsTheSearchAndCtrlMDoesNot) {
+  ASSERT_NO_FATAL_FAILURE(start_on_drive());
+  ASSERT_NO_FATAL_FAILURE(search_drive_to_end(6));
+  const auto film = rows_named({L"film.torrent", L"Jobs.torrent"});
+  ASSERT_EQ(film.size(), 2u);
+
+  ASSERT_NO_FATAL_FAILURE(type_word(L"影"));
+  keys({VK_CONTROL, 'M'});
+  type(L"片");
+  ASSERT_TRUE(wait_until([&] { return text_of(box()) == L"影片"; })) << utf8(text_of(box()));
+  EXPECT_EQ(shown_page(main_), 0);
+  EXPECT_TRUE(list_box_lines(results()).empty());
+  EXPECT_TRUE(dialogs(program_->pid()).empty());
+
+  keys({VK_CONTROL, VK_RETURN});
+  EXPECT_TRUE(wait_until([&] { return list_box_lines(results()) == film; }));
+  EXPECT_EQ(shown_page(main_), 1);
+}
+
 }  // namespace
 }  // namespace gui
