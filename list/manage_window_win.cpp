@@ -342,7 +342,9 @@ void create_controls(HWND window) {
   HWND new_name =
       ui::create_child(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
                        id::kNewNameBox, 48, 67, 216, 18);
+  // A file name of at most 255 bytes in code page 936, however the text arrives.
   ::SendMessageW(new_name, EM_SETLIMITTEXT, 255, 0);
+  ui::limit_to_cp936_bytes(new_name, 255);
   controls::create_picture_button(window, id::kRenameButton, controls::Picture::kRename, "", 272,
                                   46, 36, 36);
 

@@ -1,5 +1,9 @@
 #include "ui/ui_win.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "platform/codepage.h"
 
 namespace shell::ui {
@@ -71,6 +75,92 @@ HWND create_child(HWND parent, const wchar_t* window_class, std::string_view tex
       nullptr);
   if (child) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
   return child;
+}
+
+namespace {
+
+constexpr UINT_PTR kByteLimitSubclass = 1;
+
+std::size_t cp936_bytes(std::wstring_view text) { return platform::wide_to_cp936(text).size(); }
+
+std::wstring window_text(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+// The bytes of the box's text that an insertion keeps: the selection is replaced.
+std::size_t bytes_kept(HWND edit) {
+  std::wstring text = window_text(edit);
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start <= end && end <= text.size()) text.erase(start, end - start);
+  return cp936_bytes(text);
+}
+
+// The longest beginning of `text` that fits in `room` bytes, never half a character.
+std::wstring fitting_part(std::wstring_view text, std::size_t room) {
+  std::size_t used = 0;
+  std::size_t taken = 0;
+  while (taken < text.size()) {
+    const std::size_t units = IS_HIGH_SURROGATE(text[taken]) && taken + 1 < text.size() &&
+                                      IS_LOW_SURROGATE(text[taken + 1])
+                                  ? 2
+                                  : 1;
+    const std::size_t bytes = cp936_bytes(text.substr(taken, units));
+    if (used + bytes > room) break;
+    used += bytes;
+    taken += units;
+  }
+  return std::wstring(text.substr(0, taken));
+}
+
+std::wstring clipboard_text(HWND owner) {
+  std::wstring text;
+  if (!::OpenClipboard(owner)) return text;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+LRESULT CALLBACK byte_limited_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                   DWORD_PTR limit) {
+  switch (message) {
+    case WM_CHAR:
+    case WM_IME_CHAR: {
+      // Control characters (backspace, the editing shortcuts) are the box's own.
+      if (wparam < 0x20) break;
+      const wchar_t typed = static_cast<wchar_t>(wparam);
+      if (bytes_kept(edit) + cp936_bytes(std::wstring_view(&typed, 1)) > limit) return 0;
+      break;
+    }
+    case WM_PASTE: {
+      std::wstring text = clipboard_text(edit);
+      // A single-line box takes a pasted text up to its first line break.
+      text.resize(std::min(text.size(), text.find_first_of(L"\r\n")));
+      const std::size_t kept = bytes_kept(edit);
+      if (kept + cp936_bytes(text) <= limit) break;
+      const std::wstring part = fitting_part(text, limit > kept ? limit - kept : 0);
+      ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(part.c_str()));
+      return 0;
+    }
+    case WM_NCDESTROY: ::RemoveWindowSubclass(edit, byte_limited_proc, kByteLimitSubclass); break;
+  }
+  return ::DefSubclassProc(edit, message, wparam, lparam);
+}
+
+}  // namespace
+
+void limit_to_cp936_bytes(HWND edit, std::size_t bytes) {
+  ::SetWindowSubclass(edit, byte_limited_proc, kByteLimitSubclass, bytes);
 }
 
 HWND find_control(HWND root, int id) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ int message_box(std::string_view text, std::string_view title, UINT flags);
 // A child window at a design-pixel rectangle, with the program's font.
 HWND create_child(HWND parent, const wchar_t* window_class, std::string_view text, DWORD style,
                   int id, int x, int y, int width, int height, DWORD ex_style = 0);
+
+// Keeps a single-line edit box to at most `bytes` bytes of code page 936 text, as an ANSI
+// box with that limit would: a typed character that does not fit is not taken, and a
+// pasted text goes in as far as it fits, whole characters only.
+void limit_to_cp936_bytes(HWND edit, std::size_t bytes);
 
 // The control with the given id anywhere below `root`.
 HWND find_control(HWND root, int id);

@@ -180,8 +180,6 @@ TEST_F(ManageWindowTest, RenameTakesGoodNamesOnlyAndNeverReplacesAFile) {
   const std::wstring length_message = L"文件名不能为空或长度超过255位！";
   const std::wstring character_message = L"文件名中不得含有:\\ / : * ? \" < > | 这几个字符！";
   const std::wstring failure_message = L"种子文件改名失败，请确认该文件未在使用中或者文件是否存在!";
-  std::wstring chinese_128;  // 256 bytes in code page 936
-  for (int i = 0; i < 128; ++i) chinese_128 += L"种";
   // Only the length message shows the information icon.
   struct Refused {
     std::wstring name;
@@ -189,7 +187,6 @@ TEST_F(ManageWindowTest, RenameTakesGoodNamesOnlyAndNeverReplacesAFile) {
     BoxIcon icon;
   } refused[] = {
       {L"", length_message, BoxIcon::kInformation},
-      {chinese_128, length_message, BoxIcon::kInformation},
       {L"a|b", character_message, BoxIcon::kNone},
       {L"a\\b", character_message, BoxIcon::kNone},
       {L"what?", character_message, BoxIcon::kNone},
@@ -205,6 +202,28 @@ TEST_F(ManageWindowTest, RenameTakesGoodNamesOnlyAndNeverReplacesAFile) {
     EXPECT_TRUE(on_disk(L"x.txt"));
   }
   EXPECT_EQ(files_.read(L"taken.torrent"), data_file("samples/multi_file.torrent"));
+
+  // The box holds at most 255 bytes of code page 936 text: typed characters stop there,
+  // and a pasted text goes in as far as it fits, whole characters only.
+  HWND new_name = item(id::kNewNameBox);
+  std::wstring chinese_127;  // 254 bytes
+  for (int i = 0; i < 127; ++i) chinese_127 += L"种";
+  ASSERT_TRUE(enter_text(new_name, L""));
+  type(chinese_127 + L"种ab");
+  EXPECT_TRUE(wait_until([&] { return text_of(new_name) == chinese_127 + L"a"; }))
+      << text_of(new_name).size();
+  ASSERT_TRUE(set_clipboard_text(chinese_127 + L"种种"));
+  ASSERT_TRUE(enter_text(new_name, L"ab"));
+  keys({VK_END});
+  keys({VK_CONTROL, 'V'});
+  EXPECT_TRUE(wait_until([&] { return text_of(new_name) == L"ab" + chinese_127.substr(1); }))
+      << text_of(new_name).size();
+  keys({VK_HOME});
+  keys({VK_CONTROL, 'V'});  // nothing fits in the one byte left
+  type(L"种");
+  type(L"c");
+  EXPECT_TRUE(wait_until([&] { return text_of(new_name) == L"cab" + chinese_127.substr(1); }))
+      << text_of(new_name).size();
 
   // Accepted names: ".torrent" is always added. 昞 and 貄 end in the bytes of "\" and "|";
   // 127 Chinese characters and one letter make exactly 255 bytes.
