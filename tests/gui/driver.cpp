@@ -678,6 +678,19 @@ std::wstring clipboard_text() {
   return text;
 }
 
+DWORD clipboard_locale() {
+  DWORD locale = 0;
+  if (!::OpenClipboard(nullptr)) return locale;
+  if (HANDLE data = ::GetClipboardData(CF_LOCALE)) {
+    if (const auto* value = static_cast<const DWORD*>(::GlobalLock(data))) {
+      locale = *value;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return locale;
+}
+
 bool set_clipboard_text(std::wstring_view text) {
   if (!::OpenClipboard(nullptr)) return false;
   ::EmptyClipboard();

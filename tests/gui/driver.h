@@ -143,6 +143,8 @@ bool save_as(HWND dialog, const std::wstring& path);
 
 // The text on the clipboard as Unicode text; nothing when it holds none.
 std::wstring clipboard_text();
+// The locale the clipboard's text was put there with (CF_LOCALE); 0 when it holds none.
+DWORD clipboard_locale();
 // Replaces the clipboard's content with the text, as Unicode text; true when it took it.
 bool set_clipboard_text(std::wstring_view text);
 

@@ -184,6 +184,8 @@ TEST_F(ReportTest, ReportOfTheListWithProgressThenCopiedAndSaved) {
   ASSERT_NO_FATAL_FAILURE(
       press_and_expect(id::kCopyReportButton, L"信息：", L"已成功复制到了剪辑！"));
   EXPECT_EQ(utf8(clipboard_text()), utf8(expected));
+  // With the locale whose ANSI code page is 936, whatever keyboard layout was active.
+  EXPECT_EQ(clipboard_locale(), 0x0804u);
 
   // Save: the dialog opens in the program's folder with the proposed name; a name without
   // an extension gets ".TXT"; the file holds the text as code page 936 bytes, no BOM.
