@@ -182,8 +182,12 @@ LRESULT CALLBACK label_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       notify_root(window, kLabelPressed);
       return 0;
     case WM_LBUTTONUP:
-      if (data && data->look.acts_on_release && ::GetCapture() == window) {
-        ::ReleaseCapture();
+      // A press on the label captured the mouse, so the release comes here wherever it
+      // happens, and counts only over the label. A press elsewhere on the window that did
+      // not capture the mouse sends the release to the window under the pointer: over the
+      // label, it acts all the same.
+      if (data && data->look.acts_on_release) {
+        if (::GetCapture() == window) ::ReleaseCapture();
         POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
         RECT client;
         ::GetClientRect(window, &client);

@@ -29,7 +29,8 @@ void paint_parent_background(HWND child, HDC dc);
 
 // Labels. A label reports a press of the left button on it to MainWindow as WM_COMMAND
 // with kLabelPressed; one made with `acts_on_release` captures the mouse on the press and
-// reports kLabelReleased when the button is released over it.
+// reports kLabelReleased when the button is released over it, also when the press began
+// elsewhere on the window.
 struct LabelLook {
   COLORREF colour = RGB(0, 0, 0);
   bool link = false;  // underlined, hand cursor

@@ -132,8 +132,10 @@ TEST_F(TorrentListTest, CloseLabelSavesTheListForTheNextRun) {
   ASSERT_NO_FATAL_FAILURE(show_about_page());
   ASSERT_TRUE(program_->running());
 
-  press(close);
-  release(close);
+  // Pressed elsewhere on the window (the status line) and released over "×": it acts.
+  press(control(id::kStatusLine));
+  move_mouse(centre_of(close));
+  left_button(false);
   EXPECT_EQ(program_->wait_exit(), 0u);
 
   ASSERT_NO_FATAL_FAILURE(start());
