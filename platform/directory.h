@@ -1,6 +1,7 @@
 // Listing directories and drives for the disk search. Paths are code page 936 texts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ struct DirectoryEntries {
   // Subdirectories, hidden and system ones included; "." and "..", symbolic links and
   // other reparse points (junctions) are left out, so a walk never follows a link.
   std::vector<std::string> directories;
+  // The other directory entries of the listing, which a walk does not enter: "." and ".."
+  // (a drive's root has none) and the links. Counted, so a walk can still take each of
+  // them as an entry of the folder.
+  std::size_t passed_over = 0;
 };
 
 // Lists `directory`, which ends with kPathSeparator. A directory that cannot be listed

@@ -59,20 +59,27 @@ bool link_is_directory(int directory_fd, const char* name) {
 void list_directory(std::string_view directory, DirectoryEntries& entries) {
   entries.torrent_files.clear();
   entries.directories.clear();
+  entries.passed_over = 0;
   DIR* listing = ::opendir(cp936_to_utf8(directory).c_str());
   if (listing == nullptr) return;
   const int fd = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
     const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+      ++entries.passed_over;
+      continue;
+    }
     const Kind kind = kind_of(fd, *entry);
     if (kind == Kind::kDirectory) {
       entries.directories.push_back(utf8_to_cp936(name));
       continue;
     }
+    if (kind == Kind::kLink && link_is_directory(fd, name)) {
+      ++entries.passed_over;
+      continue;
+    }
     const std::size_t length = std::char_traits<char>::length(name);
     if (!matches_torrent_pattern(name, length)) continue;
-    if (kind == Kind::kLink && link_is_directory(fd, name)) continue;
     entries.torrent_files.push_back(utf8_to_cp936(std::string_view(name, length)));
   }
   ::closedir(listing);

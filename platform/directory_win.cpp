@@ -48,6 +48,7 @@ bool is_directory_link(const WIN32_FIND_DATAW& data) {
 void list_directory(std::string_view directory, DirectoryEntries& entries) {
   entries.torrent_files.clear();
   entries.directories.clear();
+  entries.passed_over = 0;
   const std::wstring wide = cp936_to_wide(directory);
   find_entries(wide + L"*.torrent", [&](const WIN32_FIND_DATAW& data) {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -56,7 +57,10 @@ void list_directory(std::string_view directory, DirectoryEntries& entries) {
   });
   find_entries(wide + L"*.*", [&](const WIN32_FIND_DATAW& data) {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
-    if (is_directory_link(data) || is_dot_entry(data.cFileName)) return;
+    if (is_directory_link(data) || is_dot_entry(data.cFileName)) {
+      ++entries.passed_over;
+      return;
+    }
     entries.directories.push_back(wide_to_cp936(data.cFileName));
   });
 }

@@ -44,6 +44,12 @@ struct Walk {
       directory.resize(length);
       if (size < kMaxFoundFileSize && hooks.found) hooks.found(directory, name, size);
     }
+    // The folder's entries that are not entered ("." and "..", links) are entries all the
+    // same: a stop pressed as an empty folder begins is seen at its dot entries.
+    for (std::size_t entry = 0; entry < entries.passed_over; ++entry) {
+      if (stop_now()) return;
+      dispatch();
+    }
     for (const std::string& name : entries.directories) {
       if (stop_now()) break;
       dispatch();

@@ -11,10 +11,10 @@ namespace search {
 inline constexpr std::int64_t kMaxFoundFileSize = 525000;
 
 struct WalkHooks {
-  // Run before every directory and every entry (the window dispatches its messages here);
-  // may be empty.
+  // Run before every directory and every entry (the window dispatches its messages here),
+  // the entries "." and ".." and the links that are not entered included; may be empty.
   std::function<void()> dispatch;
-  // Polled before every entry; when it says yes the walk ends. May be empty.
+  // Polled before every entry, those too; when it says yes the walk ends. May be empty.
   std::function<bool()> stop_requested;
   // A torrent file below kMaxFoundFileSize (of any size with `any_size`): the directory it
   // is in (ending with the platform's separator), its name, and its size (-1 when the size

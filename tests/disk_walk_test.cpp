@@ -155,8 +155,33 @@ TEST_F(DiskWalkTest, DispatchesBeforeEveryDirectoryAndEntry) {
   search::WalkHooks hooks;
   hooks.dispatch = [&] { ++dispatches; };
   walk(hooks);
-  // root, its 2 files, its 1 subdirectory; sub, its 1 file.
-  EXPECT_EQ(dispatches, 6);
+  // root, its 2 files, its "." and "..", its 1 subdirectory; sub, its 1 file, its "." and
+  // "..".
+  EXPECT_EQ(dispatches, 10);
+}
+
+// A stop requested at any dispatch but the walk's very last one (before its last entry,
+// after which nothing is left to poll) ends the walk as stopped, the dispatch as the last
+// folder is entered included: an empty folder still has its "." and ".." entries, and the
+// stop is polled at each of them.
+TEST_F(DiskWalkTest, AStopAtAnyDispatchIsSeenEvenAsAnEmptyLastFolderBegins) {
+  file("one.torrent", 1);
+  fs::create_directories(dir_.path_of("sub" + std::string(1, kSep) + "empty"));
+  int total = 0;
+  search::WalkHooks counting;
+  counting.dispatch = [&] { ++total; };
+  walk(counting);
+  ASSERT_FALSE(stopped_);
+  ASSERT_GT(total, 0);
+  for (int stop_at = 1; stop_at < total; ++stop_at) {
+    int dispatches = 0;
+    bool stop = false;
+    search::WalkHooks hooks;
+    hooks.dispatch = [&] { stop = stop || ++dispatches == stop_at; };
+    hooks.stop_requested = [&] { return stop; };
+    walk(hooks);
+    EXPECT_TRUE(stopped_) << "stop at dispatch " << stop_at << " of " << total;
+  }
 }
 
 // A file that vanishes after it was listed is still reported, with the size -1 that shows
