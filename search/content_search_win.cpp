@@ -129,6 +129,8 @@ void attach_search_box(HWND box) {
 void locate_selected_result() {
   HWND results = shell::control(id::kResultList);
   const LRESULT selected = ::SendMessageW(results, LB_GETCURSEL, 0, 0);
+  // With no line selected nothing starts: the explorer would otherwise be launched with an
+  // empty path and open on a folder of its own choosing.
   if (selected == LB_ERR) return;
   const LRESULT length = ::SendMessageW(results, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0);
   if (length == LB_ERR) return;

@@ -13,7 +13,8 @@ void start_content_search();
 // button is pressed in it.
 void attach_search_box(HWND box);
 
-// 列表框1 double-clicked: shows the selected torrent file in the file explorer.
+// 列表框1 double-clicked: shows the selected torrent file in the file explorer; with no
+// line selected, it does nothing.
 void locate_selected_result();
 
 }  // namespace search
