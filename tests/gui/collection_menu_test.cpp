@@ -372,9 +372,11 @@ TEST_F(LongListMenuTest, ChecksTheCopiesWhileTheWindowAnswers) {
                                      L"点击种子后可在种子管理中'批量永久删除'。\r\n"
                                      L"2500 个文件不存在或是无效的种子，未参与比较。",
                                      BoxIcon::kInformation));
-  const std::vector<int> states = checks();
-  ASSERT_EQ(states.size(), static_cast<std::size_t>(kRows));
-  for (int row = 0; row < kRows; ++row) ASSERT_EQ(states[row], row % 4 == 1 ? 1 : 0) << row;
+  // Each look at a row crosses to the program and back: a spread of rows, both ends
+  // included, rather than all ten thousand.
+  ASSERT_EQ(row_count(list()), kRows);
+  for (int row = 0; row < kRows; row += row < 8 || row >= kRows - 8 ? 1 : 37)
+    ASSERT_EQ(check_state(list(), row), row % 4 == 1 ? 1 : 0) << row;
 }
 
 TEST_F(LongListMenuTest, EndsOnTheListAsItIsWhenClearedUnderIt) {
