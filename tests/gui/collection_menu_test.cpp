@@ -168,6 +168,18 @@ TEST_F(CollectionMenuTest, CopiesTheMagnetLinksOfTheCheckedRowsOrTheClickedOne) 
   ASSERT_NO_FATAL_FAILURE(
       expect_box(kInfoTitle, L"已成功复制 1 个磁力链接到剪贴板！", BoxIcon::kInformation));
   EXPECT_EQ(utf8(clipboard_text()), utf8(kSingleFileMagnet));
+
+  // The menu key as well.
+  ASSERT_NE(open_menu_on_row(1), nullptr);
+  keys({VK_ESCAPE});
+  ASSERT_TRUE(wait_until([&] { return !menu_shown(program_->pid()); }));
+  ASSERT_TRUE(bring_to_front(main_));
+  keys({VK_APPS});
+  ASSERT_NE(wait_menu(program_->pid()), nullptr) << "the menu key opened no menu";
+  ASSERT_NO_FATAL_FAILURE(choose(Item::kCopyMagnets));
+  ASSERT_NO_FATAL_FAILURE(
+      expect_box(kInfoTitle, L"已成功复制 1 个磁力链接到剪贴板！", BoxIcon::kInformation));
+  EXPECT_EQ(utf8(clipboard_text()), utf8(kHybridMagnet));
 }
 
 // Every kind of file at once: free names, a name taken by a file outside the list and one
