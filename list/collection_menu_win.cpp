@@ -17,10 +17,10 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/messages.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
 #include "text/cp936.h"
 #include "text/program_texts.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
 
 namespace list {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "list/list_file.h"
-#include "shell/program_values.h"
 #include "tests/gui/listed_torrents.h"
+#include "ui/program_values.h"
 
 namespace gui {
 namespace {
