@@ -144,8 +144,10 @@ LRESULT CALLBACK list_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam
       const LRESULT result = control_message(list, message, wparam, lparam);
       return set ? TRUE : result;
     }
-    // The collection tools' menu, for a right click as for the keyboard's menu key.
+    // The collection tools' menu, for a right click on the rows as for the keyboard's menu
+    // key; the column titles (which pass theirs on to the list) have none.
     case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wparam) != list) return 0;
       show_collection_menu(list, lparam);
       return 0;
     case WM_NCDESTROY: {
