@@ -1,4 +1,5 @@
 // rename: each torrent file named after its torrent, in its own folder.
+#include <optional>
 #include <set>
 
 #include "cli/command_line.h"
@@ -9,10 +10,6 @@
 
 namespace cli {
 namespace {
-
-// " (2)" up to " (9999)": past that something is wrong with the folder, and the file is
-// reported rather than tried further.
-constexpr unsigned kMaxNumber = 9999;
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -49,22 +46,28 @@ class Renamer {
       old_name.remove_prefix(2);
 #endif
     const std::string folder = path.substr(0, path.size() - old_name.size());
-    for (unsigned number = 1; number <= kMaxNumber; ++number) {
-      const std::string name = collection::torrent_file_name(torrent_name, number);
-      if (name == old_name) return {};  // named right already
-      const std::string target = folder + name;
-      const bool same_file = kNamesIgnoreCase && equal_ignoring_ascii_case(name, old_name);
-      if (dry_run_) {
-        if (!same_file && taken(target)) continue;
-        planned_.insert(target);
-        vacated_.insert(path);
-        return target;
-      }
-      // The move itself refuses a name that exists, so a file that appears between a
-      // look and the move is never replaced.
-      if (platform::move_file_utf8(path, target)) return target;
-      if (!platform::file_exists_utf8(target)) break;  // not taken: the move failed for itself
-    }
+    const auto name_for = [&](unsigned number) {
+      return collection::torrent_file_name(torrent_name, number);
+    };
+    const std::optional<std::string> name =
+        collection::rename_after_torrent(old_name, name_for, [&](const std::string& candidate) {
+          const std::string target = folder + candidate;
+          if (dry_run_) {
+            const bool same_file =
+                kNamesIgnoreCase && equal_ignoring_ascii_case(candidate, old_name);
+            if (!same_file && taken(target)) return collection::NameTaking::kOccupied;
+            planned_.insert(target);
+            vacated_.insert(path);
+            return collection::NameTaking::kTaken;
+          }
+          // The move itself refuses a name that exists, so a file that appears between a
+          // look and the move is never replaced.
+          if (platform::move_file_utf8(path, target)) return collection::NameTaking::kTaken;
+          // Refused while nothing holds the name: the move failed for itself.
+          return platform::file_exists_utf8(target) ? collection::NameTaking::kOccupied
+                                                    : collection::NameTaking::kFailed;
+        });
+    if (name) return name->empty() ? std::string() : folder + *name;
     failed = true;
     error_text("morvalebt-cli: ");
     error_text(path);

@@ -43,4 +43,13 @@ std::vector<DuplicateGroup> find_duplicates(const std::vector<TorrentIdentity>& 
   return duplicates;
 }
 
+std::vector<std::string> later_copies(const std::vector<TorrentIdentity>& torrents) {
+  std::vector<std::string> copies;
+  for (DuplicateGroup& group : find_duplicates(torrents)) {
+    for (std::size_t i = 1; i < group.paths.size(); ++i)
+      copies.push_back(std::move(group.paths[i]));
+  }
+  return copies;
+}
+
 }  // namespace collection

@@ -44,4 +44,9 @@ class IdentityReader {
 // A torrent without either hash is left out.
 std::vector<DuplicateGroup> find_duplicates(const std::vector<TorrentIdentity>& torrents);
 
+// The paths of the files that hold a torrent an earlier file (another path) holds too:
+// every path of each group of find_duplicates but its first. Removing those files leaves
+// each torrent in one file, the first that held it.
+std::vector<std::string> later_copies(const std::vector<TorrentIdentity>& torrents);
+
 }  // namespace collection

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/codepage.h"
+
 namespace collection {
 namespace {
 
@@ -144,6 +146,48 @@ std::string torrent_file_name(std::string_view torrent_name, unsigned number,
     stem.insert(device, "_");
   }
   return stem + suffix + std::string(kExtension);
+}
+
+// A character is kept when it comes back from code page 936 as itself; the system's
+// converter would give "?" for some of the others and a look-alike for the rest ("best
+// fit"), either of which would name a file other than the one the row shows.
+std::string torrent_file_name_cp936(std::string_view torrent_name, unsigned number,
+                                    std::size_t max_bytes) {
+  std::string held;
+  held.reserve(torrent_name.size());
+  while (!torrent_name.empty()) {
+    char32_t c = 0;
+    const std::size_t length = utf8_character(torrent_name, c);
+    if (length <= 1) {
+      // ASCII, or a byte that is not UTF-8, which torrent_file_name turns into "_".
+      held += torrent_name.front();
+      torrent_name.remove_prefix(1);
+      continue;
+    }
+    const std::string_view character = torrent_name.substr(0, length);
+    if (platform::cp936_to_utf8(platform::utf8_to_cp936(character)) == character) {
+      held.append(character);
+    } else {
+      held += '_';
+    }
+    torrent_name.remove_prefix(length);
+  }
+  return platform::utf8_to_cp936(torrent_file_name(held, number, max_bytes));
+}
+
+std::optional<std::string> rename_after_torrent(
+    std::string_view old_name, const std::function<std::string(unsigned number)>& name_for,
+    const std::function<NameTaking(const std::string& name)>& take) {
+  for (unsigned number = 1; number <= kMaxRenameNumber; ++number) {
+    std::string name = name_for(number);
+    if (name == old_name) return std::string();  // named right already
+    switch (take(name)) {
+      case NameTaking::kTaken: return name;
+      case NameTaking::kOccupied: continue;
+      case NameTaking::kFailed: return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace collection

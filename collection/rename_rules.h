@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,31 @@ inline constexpr std::size_t kMaxFileNameBytes = 255;
 // that the whole file name fits `max_bytes`.
 std::string torrent_file_name(std::string_view torrent_name, unsigned number = 1,
                               std::size_t max_bytes = kMaxFileNameBytes);
+
+// The same name for a folder whose paths are code page 936 (the window's list): every
+// character that code page 936 cannot hold, or holds only as another character, becomes "_"
+// first. The result is code page 936 bytes, within the same limit.
+std::string torrent_file_name_cp936(std::string_view torrent_name, unsigned number = 1,
+                                    std::size_t max_bytes = kMaxFileNameBytes);
+
+// " (2)" up to " (9999)": past that something is wrong with the folder, and the file is
+// reported rather than tried further.
+inline constexpr unsigned kMaxRenameNumber = 9999;
+
+// What giving a file one name came to.
+enum class NameTaking {
+  kTaken,     // the file has the name now
+  kOccupied,  // another file has it: the next choice is tried
+  kFailed,    // the file cannot be renamed (gone, held open, a folder that refuses)
+};
+
+// Renames a file named `old_name` after its torrent: `name_for(N)` gives the Nth choice
+// (torrent_file_name or torrent_file_name_cp936 with N), and `take(name)` tries to give it
+// to the file. The choices are tried in order, from 1 up to kMaxRenameNumber, until one is
+// taken. Returns the new name; an empty name when the file has its first free choice already
+// (nothing is tried); nothing when it could not be renamed.
+std::optional<std::string> rename_after_torrent(
+    std::string_view old_name, const std::function<std::string(unsigned number)>& name_for,
+    const std::function<NameTaking(const std::string& name)>& take);
 
 }  // namespace collection

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "text/cp936.h"
 #include "text/program_texts.h"
 
 namespace list {
@@ -41,6 +42,24 @@ constexpr const char* kUtf8[] = {
     "我的种子列表.TXT",                                                      // kSaveProposedName
     "已成功保存为文本文件！",                                                // kSaved
     "保存文件失败，请确认文件被占用或系统问题！",                            // kSaveFailed
+    "复制磁力链接",                                                          // kMenuCopyMagnets
+    "按种子名称重命名",                                                      // kMenuRenameByName
+    "勾选重复的种子",                                                        // kMenuCheckDuplicates
+    "已成功复制 {} 个磁力链接到剪贴板！",                                    // kMagnetsCopied
+    "没有复制任何磁力链接，所选的种子文件不存在或是无效的种子！",            // kNoMagnetCopied
+    "复制到剪贴板失败，请稍后再试！",                                        // kMagnetCopyFailed
+    "另有 {} 个文件不存在或是无效的种子，已跳过。",                          // kSkippedNotTorrents
+    "将 {} 个种子重命名为种子内的名称？",                             // kRenameByNameQuestion
+    "提示",                                                           // kRenameByNameTitle
+    "种子重命名完毕！共重命名了 {} 个种子文件。",                     // kRenamedByName
+    "{} 个种子文件的名称已是种子内的名称，未改动。",                  // kNamedRightAlready
+    "{} 个文件不存在或是无效的种子，未改动。",                        // kNotRenamedNotTorrents
+    "{} 个种子文件改名失败，请确认文件未在使用中或者文件是否存在！",  // kRenameByNameFailed
+    "{} 个种子已不在列表中，未改动。",                                      // kNoLongerListed
+    "已勾选 {} 个重复的种子（与列表中前面的种子相同），"
+    "点击种子后可在种子管理中'批量永久删除'。",     // kDuplicatesChecked
+    "没有发现重复的种子！",                         // kNoDuplicates
+    "{} 个文件不存在或是无效的种子，未参与比较。",  // kNotComparedNotTorrents
 };
 static_assert(std::size(kUtf8) == static_cast<std::size_t>(ListText::kCount));
 
@@ -49,6 +68,13 @@ static_assert(std::size(kUtf8) == static_cast<std::size_t>(ListText::kCount));
 const std::string& list_text(ListText id) {
   static const std::vector<std::string> texts = text::cp936_table(kUtf8);
   return texts[static_cast<std::size_t>(id)];
+}
+
+std::string list_text(ListText id, long long number) {
+  std::string text = list_text(id);
+  const std::size_t at = text::find(text, "{}");
+  if (at != text::npos) text.replace(at, 2, std::to_string(number));
+  return text;
 }
 
 }  // namespace list

@@ -43,9 +43,30 @@ enum class ListText {
   kSaveProposedName,
   kSaved,
   kSaveFailed,
+  // The torrent list's menu of collection tools; "{}" stands for a number.
+  kMenuCopyMagnets,
+  kMenuRenameByName,
+  kMenuCheckDuplicates,
+  kMagnetsCopied,
+  kNoMagnetCopied,
+  kMagnetCopyFailed,
+  kSkippedNotTorrents,
+  kRenameByNameQuestion,
+  kRenameByNameTitle,
+  kRenamedByName,
+  kNamedRightAlready,
+  kNotRenamedNotTorrents,
+  kRenameByNameFailed,
+  kNoLongerListed,
+  kDuplicatesChecked,
+  kNoDuplicates,
+  kNotComparedNotTorrents,
   kCount
 };
 
 const std::string& list_text(ListText id);
+
+// The text with its "{}" replaced by the number.
+std::string list_text(ListText id, long long number);
 
 }  // namespace list

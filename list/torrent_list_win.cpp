@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "art/artwork.h"
+#include "list/collection_menu_win.h"
 #include "list/list_file.h"
 #include "list/torrent_rows.h"
 #include "platform/codepage.h"
@@ -144,6 +145,12 @@ LRESULT CALLBACK list_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam
       const LRESULT result = control_message(list, message, wparam, lparam);
       return set ? TRUE : result;
     }
+    // The collection tools' menu, for a right click on the rows as for the keyboard's menu
+    // key; the column titles (which pass theirs on to the list) have none.
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wparam) != list) return 0;
+      show_collection_menu(list, lparam);
+      return 0;
     case WM_NCDESTROY: {
       const LRESULT result = control_message(list, message, wparam, lparam);
       models().erase(list);
@@ -310,6 +317,14 @@ std::string cell_text(HWND list, int row, int column) {
 int check_state(HWND list, int row) {
   const Row* target = row_of(list, row);
   return target && target->state_image == 2 ? 1 : 0;
+}
+
+void set_check_states(HWND list, const std::function<bool(int row)>& checked) {
+  ListModel* model = model_of(list);
+  if (!model) return;
+  for (std::size_t row = 0; row < model->rows.size(); ++row)
+    model->rows[row].state_image = checked(static_cast<int>(row)) ? 2 : 1;
+  ::InvalidateRect(list, nullptr, FALSE);
 }
 
 int current_row(HWND list) { return selected_row_after(list, -1); }

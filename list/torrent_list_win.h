@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,9 @@ int column_count(HWND list);
 // Empty for a row that does not exist (-1 included).
 std::string cell_text(HWND list, int row, int column);
 int check_state(HWND list, int row);  // 0 unchecked, 1 checked
-int current_row(HWND list);           // the selected row, -1 when none
+// Checks every row for which `checked` holds and unchecks the others, painting them once.
+void set_check_states(HWND list, const std::function<bool(int row)>& checked);
+int current_row(HWND list);  // the selected row, -1 when none
 // Column 1 followed by column 0: the full path of the row's file (empty for no row).
 std::string row_path(HWND list, int row);
 // Inserts before `index` (at or past the end appends); the new row is unchecked and has

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "collection/rename_rules.h"
 #include "collection/torrent_json.h"
 #include "metadata/torrent_info.h"
+#include "platform/codepage.h"
 #include "test_files.h"
 
 namespace {
@@ -119,6 +122,82 @@ TEST(TorrentFileName, CutToTheLimitAtCharacters) {
   EXPECT_EQ(name.find_first_of(std::string("\\/:*?\"<>|\0", 10)), std::string::npos);
 }
 
+// The window's rows are code page 936: a character it cannot hold becomes "_" before the
+// command line's rules apply, and the length limit stays theirs.
+TEST(TorrentFileName, HeldToCodePage936ForTheWindow) {
+  const struct {
+    const char* label;
+    std::string name;
+    unsigned number;
+    std::string expected;  // UTF-8, compared in code page 936
+  } cases[] = {
+      {"Chinese kept", "测试影片.mkv", 1, "测试影片.mkv.torrent"},
+      {"Latin letters code page 936 holds", "Café Ω", 1, "Café Ω.torrent"},
+      {"Hangul", "한국어 Film", 1, "___ Film.torrent"},
+      {"emoji", "\xF0\x9F\x8E\xAC电影", 1, "_电影.torrent"},
+      {"Arabic between Chinese", "电影مرحبا片", 1, "电影_____片.torrent"},
+      {"forbidden and device rules still apply", "CON", 1, "CON_.torrent"},
+      {"only foreign characters", "한", 1, "_.torrent"},
+      {"numbered", "电影:片", 2, "电影_片 (2).torrent"},
+      {"not UTF-8", "a\xFF\xFE" "b", 1, "a__b.torrent"},
+      // Cut by the command line's limit in UTF-8 bytes: 82 three-byte characters.
+      {"long", repeat("片", 100), 1, repeat("片", 82) + ".torrent"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(collection::torrent_file_name_cp936(c.name, c.number),
+              platform::utf8_to_cp936(c.expected))
+        << c.label;
+  }
+}
+
+// The choices are tried in order until one is taken; the file's own name ends the search
+// before anything is tried.
+TEST(RenameAfterTorrent, FirstFreeChoice) {
+  const struct {
+    const char* label;
+    std::string old_name;
+    std::vector<std::string> occupied;
+    std::vector<std::string> refused;  // names whose taking fails for the file itself
+    std::optional<std::string> expected;
+    std::vector<std::string> tried;
+  } cases[] = {
+      {"free", "3f2a.torrent", {}, {}, "film.torrent", {"film.torrent"}},
+      {"taken goes on", "3f2a.torrent", {"film.torrent", "film (2).torrent"}, {},
+       "film (3).torrent", {"film.torrent", "film (2).torrent", "film (3).torrent"}},
+      {"named right", "film.torrent", {}, {}, "", {}},
+      {"named right as a later choice", "film (2).torrent", {"film.torrent"}, {}, "",
+       {"film.torrent"}},
+      {"failure ends it", "3f2a.torrent", {"film.torrent"}, {"film (2).torrent"}, std::nullopt,
+       {"film.torrent", "film (2).torrent"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> tried;
+    const auto result = collection::rename_after_torrent(
+        c.old_name,
+        [](unsigned number) { return collection::torrent_file_name("film", number); },
+        [&](const std::string& name) {
+          tried.push_back(name);
+          if (std::find(c.occupied.begin(), c.occupied.end(), name) != c.occupied.end())
+            return collection::NameTaking::kOccupied;
+          if (std::find(c.refused.begin(), c.refused.end(), name) != c.refused.end())
+            return collection::NameTaking::kFailed;
+          return collection::NameTaking::kTaken;
+        });
+    EXPECT_EQ(result, c.expected) << c.label;
+    EXPECT_EQ(tried, c.tried) << c.label;
+  }
+  // Every choice taken: the file is reported, after the last one.
+  unsigned tries = 0;
+  EXPECT_EQ(collection::rename_after_torrent(
+                "x.torrent", [](unsigned number) { return std::to_string(number); },
+                [&](const std::string&) {
+                  ++tries;
+                  return collection::NameTaking::kOccupied;
+                }),
+            std::nullopt);
+  EXPECT_EQ(tries, collection::kMaxRenameNumber);
+}
+
 TEST(FindDuplicates, GroupsBySharedInfoHash) {
   const std::string v1a(40, 'a'), v1b(40, 'b'), v2a(64, 'a'), v2c(64, 'c');
   const std::vector<collection::TorrentIdentity> torrents = {
@@ -140,6 +219,32 @@ TEST(FindDuplicates, GroupsBySharedInfoHash) {
   EXPECT_EQ(groups[1].infohash, v2c);
   EXPECT_EQ(groups[1].paths, (std::vector<std::string>{"v2.torrent", "v2 copy.torrent"}));
   EXPECT_TRUE(collection::find_duplicates({torrents[0], torrents[1], torrents[4]}).empty());
+}
+
+// The files to remove so that each torrent stays in the first file that held it: a file
+// named twice is one file, and its first mention decides.
+TEST(LaterCopies, AllButTheFirstFileOfEachTorrent) {
+  const std::string v1a(40, 'a'), v1b(40, 'b'), v2c(64, 'c');
+  const struct {
+    const char* label;
+    std::vector<collection::TorrentIdentity> torrents;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"none", {{"x", v1a, "", ""}, {"y", v1b, "", ""}}, {}},
+      {"copies after the first",
+       {{"x", v1a, "", ""}, {"y", v1b, "", ""}, {"z", v1a, "", ""}, {"w", v1a, "", ""}},
+       {"z", "w"}},
+      {"the first file named again is no copy", {{"x", v1a, "", ""}, {"x", v1a, "", ""}}, {}},
+      {"a copy named again stays a copy",
+       {{"x", v1a, "", ""}, {"z", v1a, "", ""}, {"x", v1a, "", ""}, {"z", v1a, "", ""}},
+       {"z"}},
+      {"v2 only and no hash", {{"x", "", v2c, ""}, {"n", "", "", ""}, {"y", "", v2c, ""},
+                               {"m", "", "", ""}}, {"y"}},
+      {"groups in the order of their first file",
+       {{"b1", v1b, "", ""}, {"a1", v1a, "", ""}, {"a2", v1a, "", ""}, {"b2", v1b, "", ""}},
+       {"b2", "a2"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(collection::later_copies(c.torrents), c.expected) << c.label;
 }
 
 // The identity reader gives every sample the info hashes found apart from our code

@@ -427,6 +427,15 @@ void left_button(bool down) {
   send_inputs({input});
 }
 
+void right_click_at(POINT at) {
+  move_mouse(at);
+  INPUT inputs[2]{};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  send_inputs({inputs[0], inputs[1]});
+}
+
 void press(HWND window) {
   move_mouse(centre_of(window));
   left_button(true);
@@ -496,6 +505,22 @@ bool bring_to_front(HWND window) {
 }
 
 // --- Dialogs ------------------------------------------------------------------------------
+
+bool menu_shown(DWORD pid) {
+  for (HWND window : visible_top_level(pid))
+    if (class_of(window) == L"#32768") return true;
+  return false;
+}
+
+HWND wait_menu(DWORD pid) {
+  HWND found = nullptr;
+  wait_until([&] {
+    for (HWND window : visible_top_level(pid))
+      if (class_of(window) == L"#32768") found = window;
+    return found != nullptr;
+  });
+  return found;
+}
 
 std::vector<HWND> dialogs(DWORD pid) {
   std::vector<HWND> found;

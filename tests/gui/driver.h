@@ -110,6 +110,7 @@ void click(HWND window);
 void click_at(POINT at);
 void double_click(POINT at);
 void left_button(bool down);  // at the mouse's current position
+void right_click_at(POINT at);
 void key(WORD virtual_key, bool down);
 void keys(std::initializer_list<WORD> chord);  // pressed in order, released in reverse
 void type(std::wstring_view text);
@@ -117,6 +118,12 @@ void type(std::wstring_view text);
 std::vector<HWND> all_windows();
 // Brings a top-level window to the front so that keys reach it; true when it got there.
 bool bring_to_front(HWND window);
+
+// The popup menu the process shows (its visible "#32768" window), waiting for it to show;
+// nullptr if it did not.
+HWND wait_menu(DWORD pid);
+// Whether the process shows a popup menu now.
+bool menu_shown(DWORD pid);
 
 // The program's dialogs and message boxes: visible "#32770" windows of the process.
 std::vector<HWND> dialogs(DWORD pid);
