@@ -33,6 +33,7 @@ using shell::ui_text;
 // the control storing anything, and reading a row sends no message. The control keeps only
 // the selection and the focus.
 constexpr std::size_t kColumns = 3;
+constexpr std::size_t kRowsBetweenAnswers = 4096;
 
 struct Row {
   // The cell texts as the control would give them back: up to their first zero byte, and
@@ -501,6 +502,9 @@ void load_list_file(std::string_view path, HWND list, std::string_view password,
   if (file.state != ListFileState::kRead || !model) return;
   const int columns = column_count(list);
   for_each_list_row(file.content, [&](const std::vector<std::string>& cells) {
+    // A list of a hundred thousand rows takes a while: other programs' messages to the
+    // window are answered meanwhile (nothing of the program's own runs).
+    if (model->rows.size() % kRowsBetweenAnswers == 0) platform::answer_sent_messages();
     Row row;
     // Pieces beyond the list's columns have no cell to show them.
     for (std::size_t k = 0; k < cells.size() && static_cast<int>(k) < columns && k < kColumns; ++k)

@@ -68,7 +68,9 @@ void run_creation_actions() {
     ui::set_text(control(id::kStatusLine), unscramble_text(scrambled_status_text(), alphabet));
   }
 
+  platform::answer_sent_messages();
   list::load_list_file(list_file_location(), control(id::kTorrentList), list_file_password(), 0);
+  platform::answer_sent_messages();
 
   state.home_page_address = home_page_address();
   state.site_base_address = site_base_address();
@@ -96,7 +98,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   if (!window) return 1;
   // ManageWindow: hidden, owned by MainWindow, there before the user can click a row.
   list::create_manage_window(window, shell::control(shell::id::kTorrentList));
+  platform::answer_sent_messages();
   ::ShowWindow(window, show == SW_HIDE ? SW_SHOWNORMAL : show);
+  platform::answer_sent_messages();
   ::UpdateWindow(window);
 
   MSG msg;
