@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "shell/ui_texts.h"
 #include "shell/ui_win.h"
 
@@ -617,6 +618,9 @@ class TextBox {
       if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
         // Taken straight from the clipboard's memory, which need not end in a zero.
         const std::wstring_view pasted(text, ::wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t)));
+        // Fetching megabytes from the clipboard and taking them in are two long steps;
+        // other programs' messages are answered between them.
+        platform::answer_sent_messages();
         if (!pasted.empty()) replace_selection(pasted);
         ::GlobalUnlock(data);
       }
