@@ -515,9 +515,21 @@ void load_list_file(std::string_view path, HWND list, std::string_view password,
   show_row_count(list);
 }
 
+// The save runs as the program ends; other programs' messages to the window are answered
+// while the rows are read and before the text is sealed and written.
 bool save_list_file(HWND list, std::string_view path, std::string_view password) {
-  ListCells cells(list);
-  return write_list_file(path, password, build_list_text(cells));
+  class AnsweringCells : public ListCells {
+   public:
+    using ListCells::ListCells;
+    std::string cell_text(int row, int column) const override {
+      if (column == 0 && row % static_cast<int>(kRowsBetweenAnswers) == 0)
+        platform::answer_sent_messages();
+      return ListCells::cell_text(row, column);
+    }
+  };
+  const std::string text = build_list_text(AnsweringCells(list));
+  platform::answer_sent_messages();
+  return write_list_file(path, password, text);
 }
 
 }  // namespace list
