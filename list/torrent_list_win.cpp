@@ -503,7 +503,7 @@ void load_list_file(std::string_view path, HWND list, std::string_view password,
   const int columns = column_count(list);
   for_each_list_row(file.content, [&](const std::vector<std::string>& cells) {
     // A list of a hundred thousand rows takes a while: other programs' messages to the
-    // window are answered meanwhile (nothing of the program's own runs).
+    // window are answered meanwhile (the user's input waits).
     if (model->rows.size() % kRowsBetweenAnswers == 0) platform::answer_sent_messages();
     Row row;
     // Pieces beyond the list's columns have no cell to show them.

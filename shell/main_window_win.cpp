@@ -378,7 +378,7 @@ HWND create_main_window() {
   set_main_window(s.window);
 
   // The window exists from here on, hidden until it is whole: between the steps of making
-  // it, other programs' messages to it are answered (nothing of its own runs meanwhile).
+  // it, other programs' messages to it are answered (the user's input waits).
   platform::answer_sent_messages();
   create_face_controls(s.window);
   platform::answer_sent_messages();
