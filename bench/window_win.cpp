@@ -510,8 +510,10 @@ class Bench {
   // A fresh copy of the program in its folder, with the given list file (none when empty).
   bool prepare_program(const std::wstring& list_source) const {
     std::filesystem::create_directories(std::filesystem::path(program_dir_));
-    if (!::CopyFileW(gui::program_path().c_str(), (program_dir_ + L"\\morvalebt.exe").c_str(),
-                     FALSE))
+    // A copy that ended a moment ago may still hold its file for a while under Wine.
+    const std::wstring copy = program_dir_ + L"\\morvalebt.exe";
+    if (!wait_for([&] { return ::CopyFileW(gui::program_path().c_str(), copy.c_str(), FALSE); },
+                  std::chrono::seconds(10)))
       return false;
     ::DeleteFileW(list_file().c_str());
     return list_source.empty() || ::CopyFileW(list_source.c_str(), list_file().c_str(), FALSE);
@@ -659,8 +661,11 @@ class Bench {
     const int count = static_cast<int>(paths_.size());
     if (!prepare_program(fixture())) return fail("the program could not be prepared");
     if (!start(count, true)) return false;
-    if (with_closes && !close("close_x", false)) return false;
-    if (!with_closes) return true;
+    if (!with_closes) {
+      stop_program();  // its file is copied again for the next start-up
+      return true;
+    }
+    if (!close("close_x", false)) return false;
     if (!start(count, true)) return fail("the list saved by \"×\" did not come back whole");
     if (!close("close_altf4", true)) return false;
     // The list saved by Alt+F4 comes back whole too.

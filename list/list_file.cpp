@@ -7,6 +7,7 @@
 
 #include "list/protected_file.h"
 #include "platform/file.h"
+#include "platform/messages.h"
 #include "text/cp936.h"
 
 namespace list {
@@ -105,6 +106,9 @@ ListFileContent read_list_file(std::string_view path, std::string_view password)
     result.state = ListFileState::kRead;
     return result;
   }
+  // A long list's file is megabytes: reading it and checking it are two steps, between
+  // which other programs' messages to the window are answered.
+  platform::answer_sent_messages();
   std::optional<std::string> plain = unseal(*stored, password);
   if (plain) {
     result.state = ListFileState::kRead;
@@ -119,7 +123,9 @@ ListFileContent read_list_file(std::string_view path, std::string_view password)
 bool write_list_file(std::string_view path, std::string_view password, std::string_view text) {
   std::string content(text);
   content.push_back('\0');
-  return platform::write_file_replacing(path, seal(content, password));
+  const std::string sealed = seal(content, password);
+  platform::answer_sent_messages();
+  return platform::write_file_replacing(path, sealed);
 }
 
 }  // namespace list

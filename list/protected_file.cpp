@@ -30,6 +30,7 @@
 #include <random>
 
 #include "platform/hash.h"
+#include "platform/messages.h"
 
 namespace list {
 namespace {
@@ -56,10 +57,15 @@ Keys derive_keys(std::string_view password, std::string_view salt, int work) {
 }
 
 // One digest object serves every block, so a large list pays the digest's set-up once.
+// A list of a hundred thousand rows is megabytes, a digest for every 32 bytes of it: other
+// programs' messages to the window are answered every half megabyte.
 void apply_keystream(std::string_view key, char* data, std::size_t size) {
+  constexpr std::uint64_t kBlocksBetweenAnswers = 1 << 14;
   platform::Sha256Hash hash;
   std::uint64_t block = 0;
   for (std::size_t offset = 0; offset < size; offset += 32, ++block) {
+    if (block % kBlocksBetweenAnswers == kBlocksBetweenAnswers - 1)
+      platform::answer_sent_messages();
     char counter[8];
     for (int i = 0; i < 8; ++i) counter[i] = static_cast<char>(block >> (8 * i));
     hash.update(key);

@@ -16,6 +16,7 @@
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/messages.h"
 #include "text/program_texts.h"
 #include "ui/app_win.h"
 #include "ui/control_ids.h"
@@ -34,6 +35,7 @@ namespace ui = shell::ui;
 constexpr int kDesignWidth = 410;
 constexpr int kDesignHeight = 640;
 constexpr UINT kTickMs = 600;
+constexpr std::size_t kReportBytesPerPiece = 1 << 20;
 
 struct ReportState {
   HWND window = nullptr;  // ReportWindow while it is open
@@ -236,11 +238,16 @@ void build_report() {
     set_progress(100);
     ::ShowWindow(nav, SW_SHOW);
   }
+  // Converted and laid out a part at a time with the messages dispatched between the parts,
+  // so the window answers all along; the bytes go before the box lays the text out.
+  std::wstring text = platform::cp936_to_wide_in_pieces(
+      report, kReportBytesPerPiece, platform::dispatch_pending_messages_in_long_loop);
+  std::string().swap(report);
   if (HWND window = open_report_window()) {
-    // Converted once and handed over whole; the bytes go before the box lays the text out.
-    std::wstring text = platform::cp936_to_wide(report);
-    std::string().swap(report);
-    shell::set_text_box_text(report_box(), std::move(text));
+    shell::set_text_box_text_in_steps(report_box(), std::move(text),
+                                      platform::dispatch_pending_messages_in_long_loop);
+    // The window may have been closed meanwhile.
+    if (state().window != window) return;
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::SetForegroundWindow(window);
   }

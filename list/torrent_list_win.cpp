@@ -35,6 +35,7 @@ using shell::ui_text;
 // the control storing anything, and reading a row sends no message. The control keeps only
 // the selection and the focus.
 constexpr std::size_t kColumns = 3;
+constexpr std::size_t kRowsBetweenAnswers = 4096;
 
 struct Row {
   // The cell texts as the control would give them back: up to their first zero byte, and
@@ -517,6 +518,9 @@ void load_list_file(std::string_view path, HWND list, std::string_view password,
   if (file.state != ListFileState::kRead || !model) return;
   const int columns = column_count(list);
   for_each_list_row(file.content, [&](const std::vector<std::string>& cells) {
+    // A list of a hundred thousand rows takes a while: other programs' messages to the
+    // window are answered meanwhile (the user's input waits).
+    if (model->rows.size() % kRowsBetweenAnswers == 0) platform::answer_sent_messages();
     Row row;
     // Pieces beyond the list's columns have no cell to show them.
     for (std::size_t k = 0; k < cells.size() && static_cast<int>(k) < columns && k < kColumns; ++k)
@@ -527,9 +531,21 @@ void load_list_file(std::string_view path, HWND list, std::string_view password,
   show_row_count(list);
 }
 
+// The save runs as the program ends; other programs' messages to the window are answered
+// while the rows are read and before the text is sealed and written.
 bool save_list_file(HWND list, std::string_view path, std::string_view password) {
-  ListCells cells(list);
-  return write_list_file(path, password, build_list_text(cells));
+  class AnsweringCells : public ListCells {
+   public:
+    using ListCells::ListCells;
+    std::string cell_text(int row, int column) const override {
+      if (column == 0 && row % static_cast<int>(kRowsBetweenAnswers) == 0)
+        platform::answer_sent_messages();
+      return ListCells::cell_text(row, column);
+    }
+  };
+  const std::string text = build_list_text(AnsweringCells(list));
+  platform::answer_sent_messages();
+  return write_list_file(path, password, text);
 }
 
 }  // namespace list

@@ -8,11 +8,16 @@
 
 #include "metadata/torrent_reader.h"
 #include "metadata/torrent_v1_view.h"
+#include "platform/messages.h"
 #include "text/program_texts.h"
 
 namespace metadata {
 
 namespace {
+
+// The size of content past which describing dispatches between its steps (a torrent of
+// about ten thousand files): each step then takes tens of milliseconds.
+constexpr std::size_t kLongContent = std::size_t{1} << 20;
 
 Description describe_loaded(TorrentReader& reader, int mode) {
   using text::cp936;
@@ -24,6 +29,9 @@ Description describe_loaded(TorrentReader& reader, int mode) {
     result.status = DescribeStatus::kUnreadable;
     return result;
   }
+  // Decoding megabytes and summarizing them are long steps; the window's messages are
+  // dispatched between them (a description asked for meanwhile has a reader of its own).
+  if (reader.content().size() >= kLongContent) platform::dispatch_pending_messages_in_long_loop();
   // A torrent with v2 keys or padding files is described by its v1 view, so that its files
   // pair with their own sizes and its padding stays out of the list; any other torrent by
   // its bytes as they are. Decoding tells which torrents can need a view at no extra pass.

@@ -10,6 +10,7 @@
 
 #include "metadata/torrent_reader.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "text/cp936.h"
 #include "text/number_format.h"
 #include "text/program_texts.h"
@@ -487,8 +488,19 @@ TorrentSummary TorrentReader::summarize_whole_text() {
   return summarize_converted(text::contains(key_text_, "GBK"));
 }
 
+namespace {
+// A key text this long comes from a torrent of some ten thousand files or more.
+constexpr std::size_t kLongKeyText = std::size_t{1} << 20;
+}  // namespace
+
 TorrentSummary TorrentReader::summarize_converted(bool holds_gbk, Servers servers) {
-  if (!holds_gbk) key_text_ = utf8_to_gbk(key_text_);
+  if (!holds_gbk) {
+    key_text_ = utf8_to_gbk(key_text_);
+    // The key text of a torrent of tens of thousands of files is megabytes, and converting
+    // it and reading the summary from it are each a long step: messages are dispatched
+    // between them. The reader is this description's own meanwhile.
+    if (key_text_.size() >= kLongKeyText) platform::dispatch_pending_messages_in_long_loop();
+  }
   return summarize_view(KeyTextView(key_text_), servers);
 }
 

@@ -2,6 +2,7 @@
 // platform's own converters.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ std::string cp936_to_utf8(std::string_view cp936);
 #ifdef _WIN32
 std::wstring cp936_to_wide(std::string_view cp936);
 std::string wide_to_cp936(std::wstring_view wide);
+// The same conversions for texts of megabytes, in pieces of about `piece` bytes or units,
+// with `between` called between two pieces (to keep a window answering): the same result.
+std::wstring cp936_to_wide_in_pieces(std::string_view cp936, std::size_t piece,
+                                     const std::function<void()>& between);
+std::string wide_to_cp936_in_pieces(std::wstring_view wide, std::size_t piece,
+                                    const std::function<void()>& between);
 // UTF-8 and UTF-16; an unpaired surrogate or a byte sequence that is not UTF-8 becomes U+FFFD.
 std::wstring utf8_to_wide(std::string_view utf8);
 std::string wide_to_utf8(std::wstring_view wide);

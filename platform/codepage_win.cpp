@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -21,19 +23,23 @@ std::size_t piece_end(std::string_view s, std::size_t from) {
   return end;
 }
 
-std::wstring to_wide(std::string_view bytes, UINT code_page) {
-  std::wstring out;
+// A byte never gives more than one UTF-16 unit (in code page 936 and UTF-8 alike), so the
+// text is converted in one call into room for as many units as it has bytes.
+void append_wide(std::wstring& out, std::string_view bytes, UINT code_page) {
   for (std::size_t from = 0; from < bytes.size();) {
     const std::size_t end = piece_end(bytes, from);
     const int in = static_cast<int>(end - from);
-    const int n = ::MultiByteToWideChar(code_page, 0, bytes.data() + from, in, nullptr, 0);
-    if (n > 0) {
-      const std::size_t at = out.size();
-      out.resize(at + static_cast<std::size_t>(n));
-      ::MultiByteToWideChar(code_page, 0, bytes.data() + from, in, out.data() + at, n);
-    }
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(in));
+    const int n = ::MultiByteToWideChar(code_page, 0, bytes.data() + from, in, out.data() + at, in);
+    out.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
     from = end;
   }
+}
+
+std::wstring to_wide(std::string_view bytes, UINT code_page) {
+  std::wstring out;
+  append_wide(out, bytes, code_page);
   return out;
 }
 
@@ -256,6 +262,41 @@ std::string cp936_to_utf8(std::string_view cp936) {
 }
 
 std::wstring cp936_to_wide(std::string_view cp936) { return to_wide(cp936, 936); }
+
+std::wstring cp936_to_wide_in_pieces(std::string_view cp936, std::size_t piece,
+                                     const std::function<void()>& between) {
+  std::wstring out;
+  out.reserve(cp936.size());
+  for (std::size_t from = 0; from < cp936.size();) {
+    // A piece ends after two single-byte characters in a row: neither is a lead byte, so
+    // the second is a character of its own and the piece ends between characters.
+    std::size_t end = std::min(cp936.size(), from + std::max<std::size_t>(piece, 2));
+    while (end < cp936.size() && (static_cast<unsigned char>(cp936[end - 1]) >= 0x80 ||
+                                  static_cast<unsigned char>(cp936[end - 2]) >= 0x80))
+      ++end;
+    append_wide(out, cp936.substr(from, end - from), 936);
+    from = end;
+    if (from < cp936.size()) between();
+  }
+  return out;
+}
+
+std::string wide_to_cp936_in_pieces(std::wstring_view wide, std::size_t piece,
+                                    const std::function<void()>& between) {
+  std::string out;
+  out.reserve(wide.size());
+  for (std::size_t from = 0; from < wide.size();) {
+    // As from_wide cuts: never inside a surrogate pair or before a combining mark.
+    std::size_t end = std::min(wide.size(), from + piece);
+    while (end < wide.size() &&
+           (IS_LOW_SURROGATE(wide[end]) || (wide[end] >= 0x300 && wide[end] < 0x370)))
+      ++end;
+    out += from_wide(wide.substr(from, end - from), 936, WC_NO_BEST_FIT_CHARS);
+    from = end;
+    if (from < wide.size()) between();
+  }
+  return out;
+}
 
 std::wstring utf8_to_wide(std::string_view utf8) { return to_wide(utf8, CP_UTF8); }
 

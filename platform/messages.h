@@ -17,6 +17,13 @@ void dispatch_pending_messages();
 // and hooked like every dispatch.
 void dispatch_pending_messages_in_long_loop();
 
+// Answers the messages that other threads (other programs too) have sent to this thread's
+// windows and wait on, and nothing else: posted messages and input stay queued in their
+// order, so the user's clicks and keys wait. For one-shot work of a few steps that must not
+// let the user act in between (the start-up), it keeps the windows answering between the
+// steps. Not counted as a dispatch; nothing to do where there are no windows.
+void answer_sent_messages();
+
 // How many times dispatch_pending_messages has run in this process.
 std::uint64_t dispatch_count();
 

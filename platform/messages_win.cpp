@@ -17,4 +17,10 @@ void dispatch_native_messages() {
   }
 }
 
+void answer_sent_messages() {
+  MSG msg;
+  // Looking for sent messages only handles them all and removes nothing else.
+  ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 }  // namespace platform

@@ -34,6 +34,11 @@ void ensure_single_instance(const std::string& event_name) {
 
 std::string list_file_location() { return list::list_file_path(program_directory()); }
 
+// Until the list file has been read into the list, the file is the list: an end that comes
+// meanwhile (the session ending while the window is made, its messages answered between
+// the steps) leaves the file as it is instead of saving a list that is not whole yet.
+bool g_list_loaded = false;
+
 }  // namespace
 
 void run_creation_actions() {
@@ -47,7 +52,10 @@ void run_creation_actions() {
     ui::set_text(control(id::kStatusLine), unscramble_text(scrambled_status_text(), alphabet));
   }
 
+  platform::answer_sent_messages();
   list::load_list_file(list_file_location(), control(id::kTorrentList), list_file_password(), 0);
+  g_list_loaded = true;
+  platform::answer_sent_messages();
 
   state.home_page_address = home_page_address();
   state.site_base_address = site_base_address();
@@ -59,7 +67,8 @@ void shutdown() {
   shutting_down = true;
   // The save of a long list takes a moment; the pointer shows that the program is at work.
   ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-  list::save_list_file(control(id::kTorrentList), list_file_location(), list_file_password());
+  if (g_list_loaded)
+    list::save_list_file(control(id::kTorrentList), list_file_location(), list_file_password());
   platform::dispatch_pending_messages();
   ::Sleep(100);
   ::ExitProcess(0);
@@ -75,7 +84,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   if (!window) return 1;
   // ManageWindow: hidden, owned by MainWindow, there before the user can click a row.
   list::create_manage_window(window, shell::control(shell::id::kTorrentList));
+  platform::answer_sent_messages();
   ::ShowWindow(window, show == SW_HIDE ? SW_SHOWNORMAL : show);
+  platform::answer_sent_messages();
   ::UpdateWindow(window);
 
   MSG msg;

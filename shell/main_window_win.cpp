@@ -10,6 +10,7 @@
 #include "list/report_win.h"
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "search/content_search_win.h"
 #include "search/disk_search_win.h"
 #include "shell/links_page_win.h"
@@ -376,17 +377,24 @@ HWND create_main_window() {
   if (!s.window) return nullptr;
   set_main_window(s.window);
 
+  // The window exists from here on, hidden until it is whole: between the steps of making
+  // it, other programs' messages to it are answered (the user's input waits).
+  platform::answer_sent_messages();
   create_face_controls(s.window);
+  platform::answer_sent_messages();
   s.pages = controls::create_pages(s.window, id::kPages, 8, 107, 483, 264, kPageCount);
   set_main_window_pages(s.pages);
   ::SetWindowTextW(controls::page(s.pages, 4),
                    platform::cp936_to_wide(ui_text(UiText::kToolsPageTitle)).c_str());
   create_list_page(controls::page(s.pages, 0));
+  platform::answer_sent_messages();
   create_results_page(controls::page(s.pages, 1));
   create_links_page(controls::page(s.pages, 2));
+  platform::answer_sent_messages();
   tools::create_tools_page(controls::create_frame(controls::page(s.pages, 4), id::kToolsFrame, 8,
                                                   5, 464, 240, controls::FrameLook::kBorder));
   show_page(0);
+  platform::answer_sent_messages();
 
   run_creation_actions();
   return s.window;

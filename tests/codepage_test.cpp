@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/codepage.h"
@@ -115,6 +116,32 @@ TEST(WideToCp936, NeverPutsALookAlikeForACharacterItCannotHold) {
   }
   EXPECT_EQ(platform::wide_to_cp936(L"B\u00E4r.torrent"), "B?r.torrent");
   EXPECT_EQ(platform::wide_to_cp936(L"\u79CD\u5B50.torrent"), "\xD6\xD6\xD7\xD3.torrent");
+}
+
+// Long texts are converted in pieces with the window's messages dispatched between them; the
+// pieces must join into what one call gives, whatever lies at the cuts: lead bytes without
+// their second byte, second bytes below 0x80, zero bytes, surrogates and marks.
+TEST(CodePageInPieces, GivesWhatOneCallGives) {
+  std::mt19937 random(17);
+  const unsigned char kBytes[] = {'a',  '\n', '\r', 0,    0x40, 0x7E, 0x7F,
+                                  0x80, 0x81, 0xA1, 0xD6, 0xFE, 0xFF};
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i)
+    bytes += static_cast<char>(i % 3 == 0 ? random() : kBytes[random() % std::size(kBytes)]);
+  const wchar_t kUnits[] = {L'a',   L'\n',  0,      0x300,  0x36F, 0x4E2D,
+                            0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE4,  0xFFFD};
+  std::wstring units;
+  for (int i = 0; i < 200000; ++i)
+    units += static_cast<wchar_t>(i % 3 == 0 ? random() : kUnits[random() % std::size(kUnits)]);
+  const std::wstring wide_whole = platform::cp936_to_wide(bytes);
+  const std::string cp936_whole = platform::wide_to_cp936(units);
+  for (const std::size_t piece : {1, 2, 3, 7, 4096, 1 << 20}) {
+    int calls = 0;
+    const auto count = [&calls] { ++calls; };
+    EXPECT_EQ(platform::cp936_to_wide_in_pieces(bytes, piece, count), wide_whole) << piece;
+    EXPECT_EQ(platform::wide_to_cp936_in_pieces(units, piece, count), cp936_whole) << piece;
+    EXPECT_EQ(calls > 0, piece < bytes.size()) << piece;
+  }
 }
 
 // utf8_to_cp936 writes most characters from forms it asked the system for once; whatever it

@@ -106,4 +106,41 @@ TEST(DescribeTorrent, ADescriptionAskedForWhileAFileIsReadIsItsOwn) {
   EXPECT_EQ(metadata::describe_torrent(outer_path, 0), outer_alone);
 }
 
+// A torrent of fifty thousand files takes megabytes of decoding and summarizing, and the
+// window is kept answering between the steps, not only while the file is read: a
+// description asked for at each of those dispatches is its own, and so is the large one.
+int g_dispatches = 0;
+
+TEST(DescribeTorrent, AHugeTorrentDispatchesBetweenItsStepsAndStaysExact) {
+  testing_support::TempDir dir;
+  std::string huge = "d4:infod5:filesl";
+  for (int i = 0; i < 50000; ++i)
+    huge += "d6:lengthi" + std::to_string(i * 1000 + 1) + "e4:pathl9:file" +
+            std::to_string(10000 + i) + "eee";
+  huge += "e4:name4:huge12:piece lengthi16384eee";
+  const std::string inner_path =
+      dir.write("inner.torrent", "d4:infod6:lengthi5e4:name5:inner12:piece lengthi1eee");
+  const std::string inner_alone = metadata::describe_torrent(inner_path, 0);
+  for (const int mode : {0, 1}) {
+    const std::string huge_alone = metadata::describe_content(huge, mode).text;
+    g_inner_path = inner_path.c_str();
+    g_dispatches = 0;
+    platform::set_dispatch_hook([] {
+      // The inner description dispatches too; it asks for no other.
+      static bool inside = false;
+      if (inside) return;
+      inside = true;
+      ++g_dispatches;
+      g_inner_text = metadata::describe_torrent(g_inner_path, 0);
+      inside = false;
+    });
+    const std::string huge_text = metadata::describe_content(huge, mode).text;
+    platform::set_dispatch_hook(nullptr);
+    EXPECT_EQ(huge_text, huge_alone) << mode;
+    EXPECT_EQ(g_inner_text, inner_alone) << mode;
+    // Decoding dispatches once as it starts; the steps after it dispatch too.
+    EXPECT_GE(g_dispatches, 2) << mode;
+  }
+}
+
 }  // namespace

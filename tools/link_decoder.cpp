@@ -46,13 +46,22 @@ inline void keep_char(std::string& s, std::size_t& from, std::size_t& to) {
   while (from < end) s[to++] = s[from++];
 }
 
+// How many bytes the passes over a link go through between two dispatches: a link of
+// megabytes takes them a good part of a second.
+constexpr std::size_t kBytesPerDispatch = 1 << 16;
+
 // Removes, in place, what the links may carry between base64 characters: first every
 // space and full-width space (A1 A1), then every CR LF pair. Both scans step over
 // double-byte characters, so their second bytes are never taken for a space, a CR or an
-// LF. Each scan is one pass over the text.
+// LF. Each scan is one pass over the text, dispatching as it goes.
 void remove_ignored(std::string& s) {
   std::size_t to = 0;
+  std::size_t next_dispatch = kBytesPerDispatch;
   for (std::size_t from = 0; from < s.size();) {
+    if (from >= next_dispatch) {
+      platform::dispatch_pending_messages_in_long_loop();
+      next_dispatch = from + kBytesPerDispatch;
+    }
     const bool space = s[from] == ' ';
     const bool wide_space = s[from] == '\xA1' && from + 1 < s.size() && s[from + 1] == '\xA1';
     if (space) {
@@ -66,7 +75,12 @@ void remove_ignored(std::string& s) {
   s.resize(to);
 
   to = 0;
+  next_dispatch = kBytesPerDispatch;
   for (std::size_t from = 0; from < s.size();) {
+    if (from >= next_dispatch) {
+      platform::dispatch_pending_messages_in_long_loop();
+      next_dispatch = from + kBytesPerDispatch;
+    }
     if (s[from] == '\r' && from + 1 < s.size() && s[from + 1] == '\n') {
       from += 2;
     } else {
@@ -116,6 +130,7 @@ std::string strip_markers(std::string_view t, std::size_t marker) {
 // the bytes that padding signs stand for.
 std::string decode_base64(std::string_view text) {
   std::string s(as_text(text));
+  if (s.size() >= kBytesPerDispatch) platform::dispatch_pending_messages_in_long_loop();
   remove_ignored(s);
 
   const std::size_t groups = (s.size() + 3) / 4;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "text/program_texts.h"
 #include "tools/link_decoder.h"
 #include "ui/control_ids.h"
@@ -16,6 +17,8 @@ namespace {
 namespace id = shell::id;
 namespace ui = shell::ui;
 using text::Text;
+
+constexpr std::size_t kUnitsPerPiece = 1 << 18;
 
 // A link or an address is one line, and it can be long: the boxes scroll sideways and take
 // any length. They are the program's own text boxes, which lay out only what they show: the
@@ -45,8 +48,11 @@ void create_tools_page(HWND frame) {
 }
 
 void decode_link_in_page(HWND root) {
-  const std::string link =
-      platform::wide_to_cp936(shell::text_box_text(ui::find_control(root, id::kLinkInput)));
+  // The link as it stands at the click, converted in pieces with the messages dispatched
+  // between them: a link of megabytes takes the converter a good part of a second.
+  const std::wstring typed = shell::text_box_text(ui::find_control(root, id::kLinkInput));
+  const std::string link = platform::wide_to_cp936_in_pieces(
+      typed, kUnitsPerPiece, platform::dispatch_pending_messages_in_long_loop);
   if (is_missing_link_input(link)) {
     ui::message_box(text::cp936(Text::kNoLinkGiven), text::cp936(Text::kInfoTitle), MB_OK);
     return;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_win.h"
 
@@ -62,20 +64,56 @@ class TextBox {
 
   const std::wstring& text() const { return text_; }
 
-  void set_text(std::wstring text) {
+  void set_text(std::wstring text) { set_text(std::move(text), nullptr); }
+
+  // A text's lines and which of them fit in one row, found ahead of set_text (for a text of
+  // megabytes, a part at a time, with messages dispatched between the parts): set_text then
+  // only wraps the lines that do not fit, if the box's font and width are still those the
+  // layout was found with.
+  struct Prepared {
+    std::vector<Index> starts;
+    std::vector<std::uint32_t> rows;  // 1, or 0 for a line to wrap
+    Index lines_done = 0;             // lines whose rows are known
+    int wrap_width = 0;
+    std::uint64_t fonts_set = 0;
+  };
+  bool prepares() const { return multiline_ && wraps_; }
+  void begin_prepare(Prepared& prepared) const {
+    prepared.wrap_width = wrap_width_;
+    prepared.fonts_set = fonts_set_;
+  }
+  // The rows of the prepared lines from lines_done on, as far as the line holding `until`.
+  void prepare_rows(const std::wstring& text, Prepared& prepared, Index until) {
+    if (prepared.wrap_width != wrap_width_ || prepared.fonts_set != fonts_set_) return;
+    const std::wstring_view all(text);
+    Index& line = prepared.lines_done;
+    for (; line < prepared.starts.size() && prepared.starts[line] <= until; ++line) {
+      const Index begin = prepared.starts[line];
+      const Index end = line_end_in(all, prepared.starts, line);
+      prepared.rows.push_back(fits(all.substr(begin, end - begin)) ? 1 : 0);
+    }
+  }
+
+  void set_text(std::wstring text, Prepared* prepared) {
     text_ = std::move(text);
-    starts_.assign(1, 0);
-    if (multiline_) {
-      starts_.reserve(static_cast<Index>(std::count(text_.begin(), text_.end(), L'\n')) + 1);
-      for (auto at = text_.begin(); (at = std::find(at, text_.end(), L'\n')) != text_.end();)
-        starts_.push_back(static_cast<Index>(++at - text_.begin()));
+    if (prepared && multiline_ && prepared->starts.size() > 0) {
+      starts_ = std::move(prepared->starts);
+    } else {
+      starts_.assign(1, 0);
+      if (multiline_) {
+        starts_.reserve(static_cast<Index>(std::count(text_.begin(), text_.end(), L'\n')) + 1);
+        for (auto at = text_.begin(); (at = std::find(at, text_.end(), L'\n')) != text_.end();)
+          starts_.push_back(static_cast<Index>(++at - text_.begin()));
+      }
     }
     anchor_ = caret_ = 0;
     after_wrap_ = false;
     top_ = 0;
     scroll_x_ = 0;
     undo_ = {};
-    rewrap_all();
+    const bool rows_known = prepared && prepares() && prepared->wrap_width == wrap_width_ &&
+                            prepared->fonts_set == fonts_set_;
+    rewrap_all(rows_known ? &prepared->rows : nullptr);
     show_caret();
   }
 
@@ -99,10 +137,11 @@ class TextBox {
                               starts_.begin()) -
            1;
   }
-  Index line_end(Index line) const {
-    if (line + 1 >= starts_.size()) return text_.size();
-    Index end = starts_[line + 1] - 1;  // at its '\n'
-    if (end > starts_[line] && text_[end - 1] == L'\r') --end;
+  Index line_end(Index line) const { return line_end_in(text_, starts_, line); }
+  static Index line_end_in(std::wstring_view text, const std::vector<Index>& starts, Index line) {
+    if (line + 1 >= starts.size()) return text.size();
+    Index end = starts[line + 1] - 1;  // at its '\n'
+    if (end > starts[line] && text[end - 1] == L'\r') --end;
     return end;
   }
 
@@ -201,11 +240,10 @@ class TextBox {
 
   // Whether [begin, end), a line without tabs or surrogates, fits in one row: most lines
   // of a report do, and this is all their wrapping costs.
-  bool fits(Index begin, Index end) {
-    if (end - begin > static_cast<Index>(wrap_width_)) return false;  // the long way, then
+  bool fits(std::wstring_view line) {
+    if (line.size() > static_cast<Index>(wrap_width_)) return false;  // the long way, then
     int x = 0;
-    for (Index i = begin; i < end; ++i) {
-      const wchar_t c = text_[i];
+    for (const wchar_t c : line) {
       if (c == L'\t' || is_high_surrogate(c) || is_low_surrogate(c)) return false;
       x += char_width(c);
       if (x > wrap_width_) return false;
@@ -218,7 +256,7 @@ class TextBox {
   // or, with neither, before the character that overflows. Spaces may hang past the edge.
   void wrap(Index begin, Index end, std::vector<Index>& rows) {
     rows.assign(1, begin);
-    if (!wraps_ || fits(begin, end)) return;
+    if (!wraps_ || fits(std::wstring_view(text_).substr(begin, end - begin))) return;
     Index row = begin;
     Index cut_at = begin;  // the last place the row may be cut, `row` for none
     int x = 0;
@@ -285,10 +323,21 @@ class TextBox {
     for (Index line = 0; line < rows_.size(); ++line)
       first_rows_[line + 1] = first_rows_[line] + rows_[line];
   }
-  void rewrap_all() {
+  // All lines wrapped again; `known` has a row count for each line, or 0 for one to wrap.
+  void rewrap_all(const std::vector<std::uint32_t>* known = nullptr) {
     ++version_;
-    rows_.assign(line_count(), 1);
-    count_rows(0, line_count() - 1);
+    if (known && known->size() == line_count()) {
+      rows_ = *known;
+      std::vector<Index> rows;
+      for (Index line = 0; line < line_count(); ++line) {
+        if (rows_[line] != 0) continue;
+        wrap(starts_[line], line_end(line), rows);
+        rows_[line] = static_cast<std::uint32_t>(rows.size());
+      }
+    } else {
+      rows_.assign(line_count(), 1);
+      count_rows(0, line_count() - 1);
+    }
     sum_rows();
     top_ = std::min(top_, last_top());
     update_scroll_bar();
@@ -569,6 +618,9 @@ class TextBox {
       if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
         // Taken straight from the clipboard's memory, which need not end in a zero.
         const std::wstring_view pasted(text, ::wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t)));
+        // Fetching megabytes from the clipboard and taking them in are two long steps;
+        // other programs' messages are answered between them.
+        platform::answer_sent_messages();
         if (!pasted.empty()) replace_selection(pasted);
         ::GlobalUnlock(data);
       }
@@ -792,6 +844,7 @@ class TextBox {
     line_height_ = std::max(1, static_cast<int>(metrics.tmHeight));
     average_width_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
     std::fill(widths_.begin(), widths_.end(), -1);
+    ++fonts_set_;
     update_wrap_width();
     rewrap_all();
   }
@@ -816,6 +869,7 @@ class TextBox {
   int margin_ = kMargin;
   int wrap_width_ = 100;
   std::vector<int> widths_;  // by UTF-16 unit, -1 until measured
+  std::uint64_t fonts_set_ = 0;
 
   std::wstring text_;
   std::vector<Index> starts_;        // where each line starts
@@ -1034,6 +1088,35 @@ HWND create_text_box(HWND parent, int id, int x, int y, int width, int height, D
 
 void set_text_box_text(HWND box, std::wstring text) {
   if (TextBox* state = box_of(box)) state->set_text(std::move(text));
+}
+
+void set_text_box_text_in_steps(HWND box, std::wstring text, const std::function<void()>& between) {
+  // About a hundredth of a second of work between two calls.
+  constexpr Index kStep = 1 << 19;
+  TextBox* state = box_of(box);
+  if (!state) return;
+  TextBox::Prepared prepared;
+  if (state->prepares() && text.size() > kStep) {
+    state->begin_prepare(prepared);
+    prepared.starts.assign(1, 0);
+    for (Index from = 0; from < text.size(); from += kStep) {
+      const auto end =
+          text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), from + kStep));
+      for (auto at = text.begin() + static_cast<std::ptrdiff_t>(from);
+           (at = std::find(at, end, L'\n')) != end;)
+        prepared.starts.push_back(static_cast<Index>(++at - text.begin()));
+      between();
+      // Whatever ran meanwhile may have closed the box.
+      if (!(state = box_of(box))) return;
+    }
+    for (Index from = 0; from < text.size(); from += kStep) {
+      state->prepare_rows(text, prepared,
+                          from + kStep < text.size() ? from + kStep - 1 : text.size());
+      between();
+      if (!(state = box_of(box))) return;
+    }
+  }
+  state->set_text(std::move(text), prepared.starts.empty() ? nullptr : &prepared);
 }
 
 const std::wstring& text_box_text(HWND box) {

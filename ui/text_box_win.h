@@ -24,6 +24,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace shell {
@@ -34,6 +35,10 @@ HWND create_text_box(HWND parent, int id, int x, int y, int width, int height, D
 // Replaces the box's text (taken over, not copied), puts the caret at its start and shows
 // its first line, as WM_SETTEXT does.
 void set_text_box_text(HWND box, std::wstring text);
+
+// The same for a text of megabytes: the work is done a part at a time with `between` called
+// after each part (to dispatch the window's messages). A box closed meanwhile is left alone.
+void set_text_box_text_in_steps(HWND box, std::wstring text, const std::function<void()>& between);
 
 // The box's text as it stands, edits included; empty for a window that is not such a box.
 const std::wstring& text_box_text(HWND box);
