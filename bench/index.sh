@@ -89,6 +89,9 @@ echo "index from nothing (exit $rc):" >&2; tail -n 3 "$work/build.out" | sed 's/
 rc=0; "$cli" index --db "$db10" "${dirs10[@]}" > "$work/refresh.out" 2>&1 || rc=$?
 echo "index again, nothing changed (exit $rc):" >&2; tail -n 3 "$work/refresh.out" | sed 's/^/  /' >&2
 [[ $rc == 0 ]] || die "index over the unchanged collection exited $rc"
+# The summary counts the files read: none when nothing changed.
+read_again=$(grep -o '[0-9]* read' "$work/refresh.out" | tail -n 1 | cut -d' ' -f1)
+[[ ${read_again:-n/a} == 0 ]] || failures+=("the unchanged run's summary says ${read_again:-no count of} files read")
 
 # No torrent file may be opened when nothing changed: every openat of the run, counted.
 opened=n/a; openat_total=n/a
