@@ -157,7 +157,11 @@ query_median() {
 import json, statistics, sys
 res = json.load(open(sys.argv[1]))["results"]
 meds = [r["median"] for r in res]
-print(statistics.median(meds), max(meds))
+# Words of fewer than three characters are looked for by a scan of the stored texts.
+words = [line.split("\t")[0] for line in open(sys.argv[2], encoding="utf-8")]
+short = [m for m, w in zip(meds, words) if len(w) < 3]
+long = [m for m, w in zip(meds, words) if len(w) >= 3]
+print(statistics.median(meds), max(meds), statistics.median(long), statistics.median(short))
 EOF
 }
 
@@ -175,16 +179,16 @@ size10=$(db_bytes "$db10")
 t_refresh=$(measure $RUNS_MID 1 "$q_cli index --db $q_db10 $q_dirs10")
 t_find=$(measure $RUNS_MID 1 "$q_cli find $q_dirs10")
 t_gnu=$(measure $RUNS_MID 1 "find $q_dirs10 -name '*.torrent' -printf '%s %T@\n'")
-read -r t_query10 t_query10_max <<< "$(query_median "$db10")"
+read -r t_query10 t_query10_max t_query10_long t_query10_short <<< "$(query_median "$db10")"
 t_search=$(measure $RUNS_MID 1 "$q_cli search $(printf '%q' "$(head -n 1 "$work/words.txt")") $all")
 
-t_build100=n/a; size100=n/a; t_query100=n/a; t_query100_max=n/a; count100=${count100:-0}
+t_build100=n/a; size100=n/a; t_query100=n/a; t_query100_max=n/a; t_query100_long=n/a; t_query100_short=n/a; count100=${count100:-0}
 if [[ $do_small == 1 ]]; then
     q_db100=$(printf '%q' "$db100")
     t_build100=$(measure 2 0 "$q_cli index --db $q_db100 $(printf '%q' "$small/s") $(printf '%q' "$planted/p")" \
         "rm -f $q_db100 $q_db100-wal $q_db100-shm $q_db100-journal")
     size100=$(db_bytes "$db100")
-    read -r t_query100 t_query100_max <<< "$(query_median "$db100")"
+    read -r t_query100 t_query100_max t_query100_long t_query100_short <<< "$(query_median "$db100")"
 fi
 
 # ---- report ------------------------------------------------------------------
@@ -192,12 +196,13 @@ cpu=$(grep -m1 '^model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^
 load=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo n/a)
 "$py" - "$count10" "$bytes10" "$t_json" "$t_build" "$size10" "$t_refresh" "$t_find" "$t_gnu" \
     "$t_query10" "$t_query10_max" "$t_search" "$opened" "$count100" "$t_build100" "$size100" \
-    "$t_query100" "$t_query100_max" "$(nproc)" "${cpu:-unknown}" "$load" \
+    "$t_query100" "$t_query100_max" "$t_query10_long" "$t_query10_short" "$t_query100_long" \
+    "$t_query100_short" "$(nproc)" "${cpu:-unknown}" "$load" \
     "$(date '+%Y-%m-%d %H:%M:%S %Z')" <<'EOF'
 import sys
 (count10, bytes10, t_json, t_build, size10, t_refresh, t_find, t_gnu, t_q10, t_q10_max,
- t_search, opened, count100, t_build100, size100, t_q100, t_q100_max, ncpu, cpu, load,
- date) = sys.argv[1:]
+ t_search, opened, count100, t_build100, size100, t_q100, t_q100_max, t_q10_long, t_q10_short,
+ t_q100_long, t_q100_short, ncpu, cpu, load, date) = sys.argv[1:]
 count10, bytes10, count100 = int(count10), int(bytes10), int(count100)
 
 def num(s):
@@ -237,6 +242,9 @@ for label, ours, ref, fmt, goal in rows:
           f"{ratio:>7}  {'<= ' + format(goal, 'g'):>7}  {status}")
 print()
 print(f"torrent files opened by the unchanged run (strace): {opened} (goal 0)")
+print(f"query medians, 46 words of three characters or more / 4 of two (scanned): "
+      f"{secs(num(t_q10_long))} / {secs(num(t_q10_short))} over {count10:,}, "
+      f"{secs(num(t_q100_long))} / {secs(num(t_q100_short))} over {count100:,}")
 print(f"slowest word's median query: {secs(num(t_q10_max))} over {count10:,}, "
       f"{secs(num(t_q100_max))} over {count100:,}")
 if num(size100) is not None:
@@ -245,6 +253,8 @@ if num(size100) is not None:
           f"{num(size100) / count100:,.0f} bytes per torrent at {count100:,}")
 print(f"machine: {ncpu} cores, {cpu}; load average {load}; {date}; timing: hyperfine, median")
 EOF
+
+echo "torrent files read by the unchanged run (its summary): ${read_again:-n/a} (goal 0)"
 
 if ((${#failures[@]})); then
     printf 'bench: FAILED: %s\n' "${failures[@]}" >&2
