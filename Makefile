@@ -15,6 +15,10 @@ FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev pkg-config
 TEST_PACKAGES += nlohmann-json3-dev
 BENCH_PACKAGES += nlohmann-json3-dev
 FUZZ_PACKAGES += nlohmann-json3-dev
+# SQLite for the collection index (the native build; cmake/sqlite.cmake).
+TEST_PACKAGES += libsqlite3-dev
+BENCH_PACKAGES += libsqlite3-dev
+FUZZ_PACKAGES += libsqlite3-dev
 BENCH_WINDOW_PACKAGES := $(TEST_PACKAGES) python3 coreutils util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
