@@ -15,8 +15,7 @@ FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev pkg-config
 TEST_PACKAGES += nlohmann-json3-dev
 BENCH_PACKAGES += nlohmann-json3-dev
 FUZZ_PACKAGES += nlohmann-json3-dev
-# SQLite for the collection index (natively; the cross build compiles its own, see
-# cmake/sqlite.cmake).
+# SQLite for the collection index (the native build; cmake/sqlite.cmake).
 TEST_PACKAGES += libsqlite3-dev
 BENCH_PACKAGES += libsqlite3-dev
 FUZZ_PACKAGES += libsqlite3-dev

@@ -71,7 +71,10 @@ int run_query(const CommandArguments& args) {
   for (const torrent_index::QueryHit& hit : hits) {
     text.clear();
     if (parsed.json) {
-      if (!loader.load(hit.id, torrent)) continue;
+      if (!loader.load(hit.id, torrent)) {
+        if (loader.failed()) return index_failure(index.failure());
+        continue;
+      }
       append_hit_json(text, torrent, hit.matched, !query.hash_prefix.empty());
       out.raw(text);
       continue;

@@ -397,6 +397,15 @@ OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std:
 // One transaction, so a failure leaves the file as it was.
 bool CollectionIndex::create_schema() {
   if (!execute(db_, "BEGIN IMMEDIATE")) return false;
+  // Another run may have made the schema while this one waited for the lock.
+  {
+    Statement read_id(db_, "PRAGMA application_id");
+    Statement read_version(db_, "PRAGMA user_version");
+    if (read_id.step() == SQLITE_ROW && read_version.step() == SQLITE_ROW &&
+        read_id.integer(0) == kApplicationId && read_version.integer(0) == kSchemaVersion) {
+      return execute(db_, "COMMIT");
+    }
+  }
   const std::string stamp = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                             "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
   if (execute(db_, kSchema) && execute(db_, stamp.c_str()) && execute(db_, "COMMIT")) return true;
@@ -451,7 +460,9 @@ TorrentLoader::~TorrentLoader() = default;
 bool TorrentLoader::load(std::int64_t id, StoredTorrent& torrent) {
   Statement& row = statements_->torrent;
   row.bind(1, id);
-  if (row.step() != SQLITE_ROW) {
+  const int found = row.step();
+  failed_ = found != SQLITE_ROW && found != SQLITE_DONE;
+  if (found != SQLITE_ROW) {
     row.reset();
     return false;
   }
@@ -487,7 +498,10 @@ bool TorrentLoader::load(std::int64_t id, StoredTorrent& torrent) {
         {std::string(files.text(0)), static_cast<std::uint64_t>(files.integer(1))});
   }
   files.reset();
-  if (result != SQLITE_DONE) return false;
+  if (result != SQLITE_DONE) {
+    failed_ = true;
+    return false;
+  }
 
   info.trackers.clear();
   info.web_seeds.clear();
@@ -498,7 +512,8 @@ bool TorrentLoader::load(std::int64_t id, StoredTorrent& torrent) {
         .emplace_back(trackers.text(1));
   }
   trackers.reset();
-  return result == SQLITE_DONE;
+  failed_ = result != SQLITE_DONE;
+  return !failed_;
 }
 
 std::string searchable_text(const metadata::TorrentInfo& info) {

@@ -120,10 +120,13 @@ class TorrentLoader {
 
   // False when there is no such row or the database fails.
   bool load(std::int64_t id, StoredTorrent& torrent);
+  // Whether the last load failed for the database rather than for a missing row.
+  bool failed() const { return failed_; }
 
  private:
   struct Statements;
   std::unique_ptr<Statements> statements_;
+  bool failed_ = false;
 };
 
 // The text the full-text index holds for a torrent: its name, file paths, comment, publisher

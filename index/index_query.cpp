@@ -203,7 +203,10 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
   std::string text;
   for (const std::int64_t id : *candidates) {
     // A row another run removed meanwhile is no hit.
-    if (!loader.load(id, torrent)) continue;
+    if (!loader.load(id, torrent)) {
+      if (loader.failed()) return false;
+      continue;
+    }
     if (torrent.status != metadata::InfoStatus::kOk) continue;
     const metadata::TorrentInfo& info = torrent.info;
     Ranked entry;
