@@ -153,7 +153,7 @@ query_median() {
     echo "  $cli query --db $1 WORD  [50 words x $RUNS_FAST runs]" | cut -c1-110 >&2
     hyperfine -N -i --style none --runs "$RUNS_FAST" --warmup 2 --export-json "$work/q.json" \
         -L word "$list" "$cli query --db $1 {word}" > /dev/null
-    "$py" - "$work/q.json" "$work/words.tsv" <<'EOF'
+    "$py" - "$work/q.json" "$planted/words.tsv" <<'EOF'
 import json, statistics, sys
 res = json.load(open(sys.argv[1]))["results"]
 meds = [r["median"] for r in res]
@@ -180,6 +180,11 @@ t_refresh=$(measure $RUNS_MID 1 "$q_cli index --db $q_db10 $q_dirs10")
 t_find=$(measure $RUNS_MID 1 "$q_cli find $q_dirs10")
 t_gnu=$(measure $RUNS_MID 1 "find $q_dirs10 -name '*.torrent' -printf '%s %T@\n'")
 read -r t_query10 t_query10_max t_query10_long t_query10_short <<< "$(query_median "$db10")"
+# What any command costs: starting the program and describing one tiny torrent.
+echo "  $cli describe --json tiny.torrent  [$RUNS_FAST runs]" | cut -c1-110 >&2
+hyperfine -N --style none --runs "$RUNS_FAST" --warmup 2 --export-json "$work/h.json" \
+    "$cli describe --json $coll/tiny.torrent" > /dev/null
+t_start=$("$py" -c 'import json, sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/h.json")
 t_search=$(measure $RUNS_MID 1 "$q_cli search $(printf '%q' "$(head -n 1 "$work/words.txt")") $all")
 
 t_build100=n/a; size100=n/a; t_query100=n/a; t_query100_max=n/a; t_query100_long=n/a; t_query100_short=n/a; count100=${count100:-0}
@@ -254,6 +259,7 @@ if num(size100) is not None:
 print(f"machine: {ncpu} cores, {cpu}; load average {load}; {date}; timing: hyperfine, median")
 EOF
 
+echo "starting the program (describe --json tiny.torrent): $("$py" -c 'import sys; print(f"{float(sys.argv[1]) * 1000:.1f} ms")' "$t_start"), the floor of any query"
 echo "torrent files read by the unchanged run (its summary): ${read_again:-n/a} (goal 0)"
 
 if ((${#failures[@]})); then
