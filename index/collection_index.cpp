@@ -367,8 +367,9 @@ OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std:
   }
   if (mode == OpenMode::kRead) {
     if (empty || version < kSchemaVersion) {
-      message =
-          sentence(path_, "was written by an older MorvaleBT (morvalebt-cli index rebuilds it)");
+      message = sentence(path_, empty ? "holds nothing yet (morvalebt-cli index builds it)"
+                                      : "was written by an older MorvaleBT (morvalebt-cli index "
+                                        "rebuilds it)");
       close();
       return OpenStatus::kOutdated;
     }
