@@ -301,6 +301,10 @@ bool CollectionIndex::busy() const {
 }
 
 OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std::string& message) {
+  // SQLite's memory statistics, which nothing here reads, cost a lock around every one of
+  // the full-text index's many allocations. Only possible before SQLite's first use.
+  static const int no_memory_statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)no_memory_statistics;
   close();
   path_.assign(utf8_path);
   const bool exists = platform::file_exists_utf8(utf8_path);
