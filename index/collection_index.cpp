@@ -301,6 +301,10 @@ bool CollectionIndex::busy() const {
 }
 
 OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std::string& message) {
+  // SQLite's memory statistics, which nothing here reads, cost a lock around every one of
+  // the full-text index's many allocations. Only possible before SQLite's first use.
+  static const int no_memory_statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)no_memory_statistics;
   close();
   path_.assign(utf8_path);
   const bool exists = platform::file_exists_utf8(utf8_path);
@@ -381,9 +385,7 @@ OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std:
     close();
     return OpenStatus::kReadOnly;
   }
-  // The write-ahead log lets queries read while a run writes, and a batch is one append.
-  sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
-               nullptr);
+  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (version < kSchemaVersion || empty) {
     if ((!empty && !drop_everything()) || !create_schema()) {
       message = failure();
@@ -555,6 +557,9 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
     }
   }
 
+  // Once the rows read well: the write-ahead log lets queries read while this run writes,
+  // and makes a batch one append.
+  sqlite3_exec(index.db(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   Writer writer(index);
   if (!writer.ok()) {
     message = index.failure();
@@ -644,6 +649,11 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
     message = index.failure();
     return false;
   }
+  // At rest the index is one file again, readable where its folder cannot be written (a
+  // read-only disk, a copy on a disc). Only when no other process has it open; never waited for.
+  sqlite3_busy_timeout(index.db(), 0);
+  sqlite3_exec(index.db(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(index.db(), kBusyWaitMilliseconds);
   return true;
 }
 
