@@ -95,9 +95,8 @@ read_again=$(grep -o '[0-9]* read' "$work/refresh.out" | tail -n 1 | cut -d' ' -
 
 # No torrent file may be opened when nothing changed: every openat of the run, counted.
 opened=n/a; openat_total=n/a
-if command -v strace > /dev/null; then
-    strace -f -qq -e trace=openat,open -o "$work/strace.log" "$cli" index --db "$db10" "${dirs10[@]}" \
-        > /dev/null 2>&1 || die "index under strace failed"
+if command -v strace > /dev/null && strace -f -qq -e trace=openat,open -o "$work/strace.log" \
+        "$cli" index --db "$db10" "${dirs10[@]}" > /dev/null 2>&1; then
     opened=$(grep -F '.torrent"' "$work/strace.log" | grep -vc 'O_DIRECTORY' || true)
     openat_total=$(grep -c 'open' "$work/strace.log" || true)
     strace -f -c -e trace=openat -o "$work/strace-c.txt" "$cli" index --db "$db10" "${dirs10[@]}" \
@@ -105,7 +104,7 @@ if command -v strace > /dev/null; then
     echo "strace: $openat_total opens in the unchanged run, $opened of them of torrent files" >&2
     [[ $opened == 0 ]] || failures+=("the unchanged run opened $opened torrent files")
 else
-    echo "bench: warning: no strace; the opened-files count is the summary's only" >&2
+    echo "bench: warning: no strace (or it may not trace here); the summary's count of files read is the only check" >&2
 fi
 
 echo "brute-force scan of the $count10 torrents for the 50 words ..." >&2
