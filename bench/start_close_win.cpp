@@ -23,9 +23,9 @@
 
 #include "list/list_file.h"
 #include "platform/codepage.h"
-#include "shell/control_ids.h"
-#include "shell/program_values.h"
 #include "tests/gui/driver.h"
+#include "ui/control_ids.h"
+#include "ui/program_values.h"
 
 namespace {
 

@@ -41,9 +41,9 @@
 #include <thread>
 #include <vector>
 
-#include "shell/control_ids.h"
 #include "tests/base64_encode.h"
 #include "tests/gui/driver.h"
+#include "ui/control_ids.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/messages.h"
-#include "shell/control_ids.h"
-#include "shell/controls_win.h"
-#include "shell/explorer_win.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
-#include "shell/wait_win.h"
 #include "text/program_texts.h"
+#include "ui/control_ids.h"
+#include "ui/controls_win.h"
+#include "ui/explorer_win.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
+#include "ui/wait_win.h"
 
 namespace list {
 namespace {

@@ -16,15 +16,14 @@
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
-#include "shell/app_win.h"
-#include "shell/control_ids.h"
-#include "shell/controls_win.h"
-#include "shell/main_window_win.h"
-#include "shell/text_box_win.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
-#include "shell/wait_win.h"
 #include "text/program_texts.h"
+#include "ui/app_win.h"
+#include "ui/control_ids.h"
+#include "ui/controls_win.h"
+#include "ui/text_box_win.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
+#include "ui/wait_win.h"
 
 namespace list {
 namespace {

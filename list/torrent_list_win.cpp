@@ -18,9 +18,9 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/messages.h"
-#include "shell/controls_win.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
+#include "ui/controls_win.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
 
 namespace list {
 namespace {

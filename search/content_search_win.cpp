@@ -9,14 +9,14 @@
 #include "metadata/describe.h"
 #include "platform/codepage.h"
 #include "search/content_match.h"
-#include "shell/control_ids.h"
-#include "shell/explorer_win.h"
-#include "shell/main_window_win.h"
-#include "shell/program_values.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
-#include "shell/unscramble.h"
 #include "text/number_format.h"
+#include "ui/app_win.h"
+#include "ui/control_ids.h"
+#include "ui/explorer_win.h"
+#include "ui/program_values.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
+#include "ui/unscramble.h"
 
 namespace search {
 namespace {

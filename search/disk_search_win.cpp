@@ -18,14 +18,13 @@
 #include "platform/directory.h"
 #include "platform/messages.h"
 #include "search/disk_walk.h"
-#include "shell/app_win.h"
-#include "shell/control_ids.h"
-#include "shell/controls_win.h"
-#include "shell/main_window_win.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
-#include "shell/wait_win.h"
 #include "text/number_format.h"
+#include "ui/app_win.h"
+#include "ui/control_ids.h"
+#include "ui/controls_win.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
+#include "ui/wait_win.h"
 
 namespace search {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "shell/app_win.h"
-#include "shell/control_ids.h"
-#include "shell/controls_win.h"
-#include "shell/program_values.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
+#include "ui/app_win.h"
+#include "ui/control_ids.h"
+#include "ui/controls_win.h"
+#include "ui/program_values.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
 
 namespace shell {
 namespace {

@@ -9,13 +9,12 @@
 #include "list/torrent_list_win.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
-#include "shell/app_win.h"
-#include "shell/control_ids.h"
 #include "shell/main_window_win.h"
-#include "shell/program_values.h"
-#include "shell/ui_win.h"
-#include "shell/unscramble.h"
-#include "text/cp936.h"
+#include "ui/app_win.h"
+#include "ui/control_ids.h"
+#include "ui/program_values.h"
+#include "ui/ui_win.h"
+#include "ui/unscramble.h"
 
 namespace shell {
 namespace {
@@ -36,26 +35,6 @@ void ensure_single_instance(const std::string& event_name) {
 std::string list_file_location() { return list::list_file_path(program_directory()); }
 
 }  // namespace
-
-ProgramState& program() {
-  static ProgramState state;
-  return state;
-}
-
-std::string program_directory() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  std::string cp936 = platform::wide_to_cp936(path);
-  std::size_t slash = text::find_last(cp936, '\\');
-  return slash == text::npos ? std::string() : cp936.substr(0, slash);
-}
 
 void run_creation_actions() {
   ProgramState& state = program();

@@ -12,14 +12,14 @@
 #include "platform/codepage.h"
 #include "search/content_search_win.h"
 #include "search/disk_search_win.h"
-#include "shell/app_win.h"
-#include "shell/control_ids.h"
-#include "shell/controls_win.h"
 #include "shell/links_page_win.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
-#include "shell/wait_win.h"
 #include "tools/tools_page_win.h"
+#include "ui/app_win.h"
+#include "ui/control_ids.h"
+#include "ui/controls_win.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
+#include "ui/wait_win.h"
 
 namespace shell {
 namespace {
@@ -374,9 +374,11 @@ HWND create_main_window() {
       WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, ui::scaled(50), ui::scaled(50),
       width, height, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (!s.window) return nullptr;
+  set_main_window(s.window);
 
   create_face_controls(s.window);
   s.pages = controls::create_pages(s.window, id::kPages, 8, 107, 483, 264, kPageCount);
+  set_main_window_pages(s.pages);
   ::SetWindowTextW(controls::page(s.pages, 4),
                    platform::cp936_to_wide(ui_text(UiText::kToolsPageTitle)).c_str());
   create_list_page(controls::page(s.pages, 0));
@@ -389,13 +391,5 @@ HWND create_main_window() {
   run_creation_actions();
   return s.window;
 }
-
-HWND main_window() { return state().window; }
-
-HWND control(int id) { return ui::find_control(state().window, id); }
-
-void show_page(int n) { controls::show_page(state().pages, n); }
-
-int current_page() { return controls::current_page(state().pages); }
 
 }  // namespace shell

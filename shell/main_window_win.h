@@ -6,19 +6,15 @@
 
 namespace shell {
 
-// The window timers of MainWindow: disk-search progress and report progress.
-inline constexpr UINT_PTR kDiskSearchTimer = 1;  // 时钟1
-inline constexpr UINT_PTR kReportTimer = 2;      // 时钟2
-
 // Creates MainWindow and its controls and runs its creation actions; it is shown by the
-// caller.
+// caller. The pages reach it through ui/app_win.h, which this fills in.
 HWND create_main_window();
 
-HWND main_window();
-// The control with the given id anywhere on MainWindow.
-HWND control(int id);
+// Fills MainWindow once its controls exist, before the user can act on it.
+void run_creation_actions();
 
-void show_page(int n);
-int current_page();
+// Saves the list, lets pending messages run, and ends the process with exit code 0. A
+// second request while one is running (from inside its dispatch) is ignored.
+void shutdown();
 
 }  // namespace shell

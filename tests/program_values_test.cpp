@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/codepage.h"
-#include "shell/program_values.h"
-#include "shell/unscramble.h"
+#include "ui/program_values.h"
+#include "ui/unscramble.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/unscramble.h"
+#include "ui/unscramble.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "shell/wait_win.h"
+#include "ui/wait_win.h"
 
 namespace {
 

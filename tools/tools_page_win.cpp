@@ -3,12 +3,12 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "shell/control_ids.h"
-#include "shell/controls_win.h"
-#include "shell/text_box_win.h"
-#include "shell/ui_win.h"
 #include "text/program_texts.h"
 #include "tools/link_decoder.h"
+#include "ui/control_ids.h"
+#include "ui/controls_win.h"
+#include "ui/text_box_win.h"
+#include "ui/ui_win.h"
 
 namespace tools {
 namespace {

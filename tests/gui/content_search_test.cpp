@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "shell/program_values.h"
-#include "shell/unscramble.h"
 #include "tests/gui/search_fixture.h"
+#include "ui/program_values.h"
+#include "ui/unscramble.h"
 
 namespace gui {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/control_ids.h"
 #include "tests/gui/driver.h"
+#include "ui/control_ids.h"
 
 namespace gui {
 

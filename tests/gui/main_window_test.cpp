@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "shell/program_values.h"
-#include "shell/unscramble.h"
 #include "tests/gui/fixture.h"
+#include "ui/program_values.h"
+#include "ui/unscramble.h"
 
 namespace gui {
 namespace {

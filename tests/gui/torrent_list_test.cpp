@@ -7,8 +7,8 @@
 
 #include "list/list_file.h"
 #include "platform/codepage.h"
-#include "shell/program_values.h"
 #include "tests/gui/fixture.h"
+#include "ui/program_values.h"
 
 namespace gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/ui_texts.h"
+#include "ui/ui_texts.h"
 
 #include <iterator>
 #include <vector>

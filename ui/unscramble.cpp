@@ -3,7 +3,7 @@
 // Every pair of scrambled characters gives one byte. With L the alphabet's length, p1 and
 // p2 the zero-based alphabet positions of the pair's characters (-2 for a character the
 // alphabet lacks), q = p2 / 8 and r = p2 - 8q, the byte is (q * L + p1) XOR r, low 8 bits.
-#include "shell/unscramble.h"
+#include "ui/unscramble.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/text_box_win.h"
+#include "ui/text_box_win.h"
 
 #include <windowsx.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "shell/ui_texts.h"
-#include "shell/ui_win.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_win.h"
 
 namespace shell {
 namespace {

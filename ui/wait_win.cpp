@@ -1,4 +1,4 @@
-#include "shell/wait_win.h"
+#include "ui/wait_win.h"
 
 #include <windows.h>
 

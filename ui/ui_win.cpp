@@ -1,4 +1,4 @@
-#include "shell/ui_win.h"
+#include "ui/ui_win.h"
 
 #include "platform/codepage.h"
 

@@ -1,12 +1,12 @@
-#include "shell/controls_win.h"
+#include "ui/controls_win.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
-#include "shell/control_ids.h"
-#include "shell/ui_win.h"
+#include "ui/control_ids.h"
+#include "ui/ui_win.h"
 
 namespace shell::controls {
 namespace {

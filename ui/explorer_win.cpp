@@ -1,4 +1,4 @@
-#include "shell/explorer_win.h"
+#include "ui/explorer_win.h"
 
 #include <windows.h>
 
