@@ -53,13 +53,19 @@ CREATE TABLE files(
   path TEXT NOT NULL,
   size INTEGER NOT NULL,
   PRIMARY KEY(torrent, position)) WITHOUT ROWID;
+CREATE TABLE urls(
+  id INTEGER PRIMARY KEY,
+  url TEXT NOT NULL UNIQUE);
 CREATE TABLE trackers(
   torrent INTEGER NOT NULL,
   kind INTEGER NOT NULL,
   position INTEGER NOT NULL,
-  url TEXT NOT NULL,
+  url INTEGER NOT NULL,
   PRIMARY KEY(torrent, kind, position)) WITHOUT ROWID;
+CREATE INDEX trackers_url ON trackers(url);
 CREATE VIRTUAL TABLE texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
+  detail=none);
+CREATE VIRTUAL TABLE url_texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
   detail=none);
 )sql";
 
@@ -105,6 +111,15 @@ class Writer {
         forget_files_(db_, "DELETE FROM files WHERE torrent = ?1"),
         forget_trackers_(db_, "DELETE FROM trackers WHERE torrent = ?1"),
         forget_torrent_(db_, "DELETE FROM torrents WHERE id = ?1"),
+        find_url_(db_, "SELECT id FROM urls WHERE url = ?1"),
+        store_url_(db_, "INSERT INTO urls(url) VALUES(?1)"),
+        store_url_text_(db_, "INSERT INTO url_texts(rowid, text) VALUES(?1, ?2)"),
+        unused_urls_(db_,
+                     "SELECT id, url FROM urls WHERE NOT EXISTS (SELECT 1 FROM trackers WHERE "
+                     "trackers.url = urls.id)"),
+        forget_url_(db_, "DELETE FROM urls WHERE id = ?1"),
+        forget_url_text_(db_,
+                         "INSERT INTO url_texts(url_texts, rowid, text) VALUES('delete', ?1, ?2)"),
         find_path_(db_, "SELECT id FROM torrents WHERE path = ?1"),
         find_id_(db_, "SELECT id FROM torrents WHERE id = ?1"),
         loader_(index) {}
@@ -112,7 +127,9 @@ class Writer {
   bool ok() const {
     return store_.ok() && store_file_.ok() && store_tracker_.ok() && store_text_.ok() &&
            forget_text_.ok() && forget_files_.ok() && forget_trackers_.ok() &&
-           forget_torrent_.ok() && find_path_.ok() && find_id_.ok();
+           forget_torrent_.ok() && find_path_.ok() && find_id_.ok() && find_url_.ok() &&
+           store_url_.ok() && store_url_text_.ok() && unused_urls_.ok() && forget_url_.ok() &&
+           forget_url_text_.ok();
   }
 
   // Stores a file's row, in place of the row its path has (which another run may have
@@ -214,18 +231,55 @@ class Writer {
     return true;
   }
 
+  // Each URL is kept once, with its text in the full-text index once, however many torrents
+  // name it: most torrents share a few trackers.
   bool store_urls(std::int64_t id, std::int64_t kind, const std::vector<std::string>& urls) {
     std::int64_t position = 0;
     for (const std::string& url : urls) {
+      std::int64_t url_id = 0;
+      find_url_.bind(1, url);
+      const int found = find_url_.step();
+      if (found == SQLITE_ROW) url_id = find_url_.integer(0);
+      find_url_.reset();
+      if (found != SQLITE_ROW && found != SQLITE_DONE) return false;
+      if (url_id == 0) {
+        store_url_.bind(1, url);
+        if (!store_url_.run()) return false;
+        url_id = sqlite3_last_insert_rowid(db_);
+        store_url_text_.bind(1, url_id);
+        store_url_text_.bind(2, folded(url));
+        if (!store_url_text_.run()) return false;
+      }
       store_tracker_.bind(1, id);
       store_tracker_.bind(2, kind);
       store_tracker_.bind(3, position++);
-      store_tracker_.bind(4, url);
+      store_tracker_.bind(4, url_id);
       if (!store_tracker_.run()) return false;
     }
     return true;
   }
 
+ public:
+  // Takes out the URLs no torrent names any more.
+  bool forget_unused_urls() {
+    if (!begin()) return false;
+    std::vector<std::pair<std::int64_t, std::string>> unused;
+    int result = SQLITE_ROW;
+    while ((result = unused_urls_.step()) == SQLITE_ROW) {
+      unused.emplace_back(unused_urls_.integer(0), std::string(unused_urls_.text(1)));
+    }
+    unused_urls_.reset();
+    if (result != SQLITE_DONE) return false;
+    for (const auto& [url_id, url] : unused) {
+      forget_url_text_.bind(1, url_id);
+      forget_url_text_.bind(2, folded(url));
+      forget_url_.bind(1, url_id);
+      if (!forget_url_text_.run() || !forget_url_.run()) return false;
+    }
+    return true;
+  }
+
+ private:
   // The full-text index keeps no copy of the texts, so a row's entry is taken out by giving
   // its text again, made from the stored rows as it was made when they were written.
   bool forget_content(std::int64_t id) {
@@ -249,6 +303,12 @@ class Writer {
   Statement forget_files_;
   Statement forget_trackers_;
   Statement forget_torrent_;
+  Statement find_url_;
+  Statement store_url_;
+  Statement store_url_text_;
+  Statement unused_urls_;
+  Statement forget_url_;
+  Statement forget_url_text_;
   Statement find_path_;
   Statement find_id_;
   TorrentLoader loader_;
@@ -449,7 +509,9 @@ struct TorrentLoader::Statements {
                 "total_size, creation_date, created_by, comment, publisher, encoding, "
                 "text_encoding, private FROM torrents WHERE id = ?1"),
         files(db, "SELECT path, size FROM files WHERE torrent = ?1 ORDER BY position"),
-        trackers(db, "SELECT kind, url FROM trackers WHERE torrent = ?1 ORDER BY kind, position") {}
+        trackers(db,
+                 "SELECT trackers.kind, urls.url FROM trackers JOIN urls ON urls.id = trackers.url "
+                 "WHERE trackers.torrent = ?1 ORDER BY trackers.kind, trackers.position") {}
   Statement torrent;
   Statement files;
   Statement trackers;
@@ -529,7 +591,6 @@ std::string searchable_text(const metadata::TorrentInfo& info) {
   for (const metadata::TorrentFile& file : info.files) line(file.path);
   line(info.comment);
   line(info.publisher);
-  for (const std::string& tracker : info.trackers) line(tracker);
   return text;
 }
 
@@ -644,6 +705,9 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
       }
       ++counts.removed;
     }
+  }
+  if (!failed && (counts.removed > 0 || counts.read > 0) && !writer.forget_unused_urls()) {
+    failed = true;
   }
   if (failed || !writer.commit()) {
     message = index.failure();

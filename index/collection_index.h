@@ -129,8 +129,9 @@ class TorrentLoader {
   bool failed_ = false;
 };
 
-// The text the full-text index holds for a torrent: its name, file paths, comment, publisher
-// and trackers, folded (text_fold.h), one a line.
+// The text the full-text index holds for a torrent: its name, file paths, comment and
+// publisher, folded (text_fold.h), one a line. Tracker and web seed URLs are kept once each,
+// with their folded text in a full-text index of their own.
 std::string searchable_text(const metadata::TorrentInfo& info);
 
 }  // namespace torrent_index

@@ -47,14 +47,14 @@ std::vector<std::size_t> character_starts(std::string_view utf8) {
   return starts;
 }
 
-// A full-text query that every text holding all the words matches: each three characters of
-// each word, as a string of its own (the index keeps no positions, so it cannot match the
-// word as a whole; the hits are checked against the stored texts afterwards).
-std::string trigram_query(const std::vector<std::string>& words) {
+// A full-text query that every text holding the word matches: each three characters of the
+// word, as a string of its own (the index keeps no positions, so it cannot match the word as
+// a whole; the hits are checked against the stored texts afterwards). Empty for a word too
+// short for the index.
+std::string trigram_query(const std::string& word) {
   std::set<std::string> trigrams;
-  for (const std::string& word : words) {
-    const std::vector<std::size_t> starts = character_starts(word);
-    if (starts.size() - 1 < kIndexedLength) continue;
+  const std::vector<std::size_t> starts = character_starts(word);
+  if (starts.size() - 1 >= kIndexedLength) {
     for (std::size_t i = 0; i + kIndexedLength < starts.size(); ++i) {
       trigrams.insert(word.substr(starts[i], starts[i + kIndexedLength] - starts[i]));
     }
@@ -113,7 +113,9 @@ bool scan_for_word(sqlite3* db, const std::string& word, unsigned fields,
   if (fields & kFieldFiles)
     parts.emplace_back("SELECT torrent FROM files WHERE morvale_holds(path, ?1)");
   if (fields & kFieldTrackers) {
-    parts.emplace_back("SELECT torrent FROM trackers WHERE kind = 0 AND morvale_holds(url, ?1)");
+    parts.emplace_back(
+        "SELECT torrent FROM trackers WHERE kind = 0 AND url IN (SELECT id FROM urls WHERE "
+        "morvale_holds(url, ?1))");
   }
   std::string sql;
   for (const std::string& part : parts) sql += (sql.empty() ? "" : " UNION ") + part;
@@ -176,13 +178,31 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
     if (!collect_ids(by_hash, found)) return false;
     narrow(candidates, std::move(found));
   }
-  const std::string match = trigram_query(words);
-  if (!match.empty()) {
-    Statement by_text(db, "SELECT rowid FROM texts WHERE texts MATCH ?1");
-    if (!by_text.ok()) return false;
-    by_text.bind(1, match);
+  // Each word long enough, through the torrents' texts and the trackers' URLs, which have a
+  // full-text index each.
+  const bool in_texts = (query.fields & ~kFieldTrackers) != 0;
+  const bool in_trackers = (query.fields & kFieldTrackers) != 0;
+  Statement by_text(db, "SELECT rowid FROM texts WHERE texts MATCH ?1");
+  Statement by_tracker(db,
+                       "SELECT torrent FROM trackers WHERE kind = 0 AND url IN (SELECT rowid FROM "
+                       "url_texts WHERE url_texts MATCH ?1)");
+  if (!by_text.ok() || !by_tracker.ok()) return false;
+  for (const std::string& word : words) {
+    const std::string match = trigram_query(word);
+    if (match.empty()) continue;
     std::vector<std::int64_t> found;
-    if (!collect_ids(by_text, found)) return false;
+    if (in_texts) {
+      by_text.bind(1, match);
+      if (!collect_ids(by_text, found)) return false;
+    }
+    if (in_trackers) {
+      std::vector<std::int64_t> by_url;
+      by_tracker.bind(1, match);
+      if (!collect_ids(by_tracker, by_url)) return false;
+      found.insert(found.end(), by_url.begin(), by_url.end());
+      std::sort(found.begin(), found.end());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
     narrow(candidates, std::move(found));
   }
   if (!candidates && !words.empty()) {
@@ -330,7 +350,9 @@ bool collect_stats(const CollectionIndex& index, IndexStats& stats) {
     std::map<std::string, std::int64_t> hosts;
     std::set<std::string> of_torrent;
     std::int64_t torrent = -1;
-    Statement trackers(db, "SELECT torrent, url FROM trackers WHERE kind = 0 ORDER BY torrent");
+    Statement trackers(db,
+                       "SELECT trackers.torrent, urls.url FROM trackers JOIN urls ON urls.id = "
+                       "trackers.url WHERE trackers.kind = 0 ORDER BY trackers.torrent");
     int result = SQLITE_ROW;
     const auto count_torrent = [&] {
       for (const std::string& host : of_torrent) ++hosts[host];

@@ -70,8 +70,9 @@ std::string dump_rows(const CollectionIndex& index) {
       "encoding, text_encoding, private FROM torrents ORDER BY path");
   add("SELECT t.path, f.position, f.path, f.size FROM files f JOIN torrents t ON t.id = f.torrent "
       "ORDER BY 1, 2");
-  add("SELECT t.path, r.kind, r.position, r.url FROM trackers r JOIN torrents t ON t.id = "
-      "r.torrent ORDER BY 1, 2, 3");
+  add("SELECT t.path, r.kind, r.position, u.url FROM trackers r JOIN torrents t ON t.id = "
+      "r.torrent JOIN urls u ON u.id = r.url ORDER BY 1, 2, 3");
+  add("SELECT url FROM urls ORDER BY url");
   return dump;
 }
 
@@ -85,7 +86,9 @@ std::map<std::string, std::set<std::string>> dump_text_index(const CollectionInd
   sqlite3_prepare_v2(index.db(), "SELECT id FROM torrents WHERE status = 0", -1, &ids, nullptr);
   while (sqlite3_step(ids) == SQLITE_ROW) {
     EXPECT_TRUE(loader.load(sqlite3_column_int64(ids, 0), torrent));
-    const std::string text = torrent_index::searchable_text(torrent.info);
+    std::string text = torrent_index::searchable_text(torrent.info);
+    for (const std::string& url : torrent.info.trackers) text += torrent_index::folded(url) + "\n";
+    for (const std::string& url : torrent.info.web_seeds) text += torrent_index::folded(url) + "\n";
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
@@ -101,7 +104,9 @@ std::map<std::string, std::set<std::string>> dump_text_index(const CollectionInd
   sqlite3_stmt* match = nullptr;
   sqlite3_prepare_v2(index.db(),
                      "SELECT t.path FROM texts JOIN torrents t ON t.id = texts.rowid WHERE "
-                     "texts MATCH ?1",
+                     "texts MATCH ?1 UNION SELECT '(url) ' || t.path FROM url_texts JOIN trackers "
+                     "r ON r.url = url_texts.rowid JOIN torrents t ON t.id = r.torrent WHERE "
+                     "url_texts MATCH ?1",
                      -1, &match, nullptr);
   for (const std::string& trigram : trigrams) {
     const std::string quoted = "\"" + trigram + "\"";
@@ -112,11 +117,12 @@ std::map<std::string, std::set<std::string>> dump_text_index(const CollectionInd
     sqlite3_reset(match);
   }
   sqlite3_finalize(match);
-  // Rows of the full-text index whose torrent row is gone.
+  // Rows of the full-text indexes whose torrent or URL row is gone.
   sqlite3_stmt* orphans = nullptr;
   sqlite3_prepare_v2(index.db(),
-                     "SELECT count(*) FROM texts_docsize WHERE id NOT IN (SELECT id FROM "
-                     "torrents WHERE status = 0)",
+                     "SELECT (SELECT count(*) FROM texts_docsize WHERE id NOT IN (SELECT id FROM "
+                     "torrents WHERE status = 0)) + (SELECT count(*) FROM url_texts_docsize "
+                     "WHERE id NOT IN (SELECT id FROM urls))",
                      -1, &orphans, nullptr);
   EXPECT_EQ(sqlite3_step(orphans), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int64(orphans, 0), 0);
