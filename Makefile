@@ -9,12 +9,16 @@ FUZZ_SECONDS ?= 60
 TEST_PACKAGES := cmake g++ make googletest libssl-dev g++-mingw-w64-x86-64-posix wine wine64 xvfb \
   xdotool imagemagick x11-utils fonts-wqy-microhei pkg-config libuchardet-dev
 BENCH_PACKAGES := cmake g++ make googletest libssl-dev python3 python3-libtorrent hyperfine time \
-  pkg-config libuchardet-dev
+  pkg-config libuchardet-dev strace
 FUZZ_PACKAGES := cmake clang libclang-rt-14-dev googletest libssl-dev pkg-config libuchardet-dev
 # JSON (header-only, also used by the cross build).
 TEST_PACKAGES += nlohmann-json3-dev
 BENCH_PACKAGES += nlohmann-json3-dev
 FUZZ_PACKAGES += nlohmann-json3-dev
+# SQLite for the collection index (the native build; cmake/sqlite.cmake).
+TEST_PACKAGES += libsqlite3-dev
+BENCH_PACKAGES += libsqlite3-dev
+FUZZ_PACKAGES += libsqlite3-dev
 BENCH_WINDOW_PACKAGES := $(TEST_PACKAGES) python3 coreutils util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -30,7 +34,7 @@ define install_missing
 endef
 
 .PHONY: all run test test-native test-sanitize test-windows bench fuzz format clean \
-        bench-window deps-test deps-bench deps-bench-window deps-fuzz native windows wine-prefix
+        bench-index bench-window deps-test deps-bench deps-bench-window deps-fuzz native windows wine-prefix
 
 all: native
 
@@ -86,6 +90,12 @@ run: deps-test windows wine-prefix
 
 bench: deps-bench native
 	bench/run.sh build/native
+	bench/index.sh build/native
+
+# The collection index alone: building, refreshing and querying it over the collection and
+# over 100,000 small torrents (bench/index.sh says how).
+bench-index: deps-bench native
+	bench/index.sh build/native
 
 # The window under Wine with 10,000 listed torrents: start-up, closing, the searches, the
 # report and a 10 MB paste, each beside its goal (bench/window.sh says how, and which

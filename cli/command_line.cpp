@@ -37,6 +37,7 @@ constexpr std::string_view kUsage =
     "Exit status: 0 when every file was read as a torrent, 1 otherwise, 2 for bad usage.\n"
     "\n"
     "usage: morvalebt-cli dupes [--json] PATH_OR_DIR...\n"
+    "       morvalebt-cli dupes --db FILE [--json]\n"
     "\n"
     "Finds the torrent files that hold the same torrent (the same v1 info hash, or for\n"
     "torrents with v2 data only the same v2 info hash) under different names or folders.\n"
@@ -44,8 +45,11 @@ constexpr std::string_view kUsage =
     "each group: a line with the info hash, two spaces and the torrent's name, then its\n"
     "paths, each indented by two spaces; a blank line between groups.\n"
     "  --json     one JSON object a line for each group: {\"infohash\", \"name\", \"paths\"}\n"
+    "  --db FILE  answer from the collection index FILE (see index) instead, reading no\n"
+    "             torrent file; the paths are those stored, in the order of their text\n"
     "\n"
-    "Exit status: 0 when duplicates were found, 1 when none were, 2 for bad usage.\n"
+    "Exit status: 0 when duplicates were found, 1 when none were, 2 for bad usage or an\n"
+    "index that cannot be used.\n"
     "\n"
     "usage: morvalebt-cli rename [--dry-run] PATH...\n"
     "\n"
@@ -95,7 +99,55 @@ constexpr std::string_view kUsage =
     "cannot be read is passed over.\n"
     "  --raw      write the lines as code page 936 bytes\n"
     "\n"
-    "Exit status: 0 when a torrent was found, 1 when none was, 2 for bad usage.\n";
+    "Exit status: 0 when a torrent was found, 1 when none was, 2 for bad usage.\n"
+    "\n"
+    "usage: morvalebt-cli index [--db FILE] DIR...\n"
+    "\n"
+    "Brings the collection index up to date with the torrent files (*.torrent of any size)\n"
+    "below each DIR: new files and files whose size or modification time changed are read\n"
+    "and stored, files gone from below a DIR are taken out, unchanged files are not\n"
+    "opened. Files that hold no torrent are stored as invalid. The index is written in\n"
+    "batches, so an interrupted run keeps its work and the next one carries on. Shows its\n"
+    "progress when standard error is a terminal, then prints one line: \"N seen, N read,\n"
+    "N unchanged, N removed, N invalid, N unreadable\".\n"
+    "  --db FILE  the index file (made when missing); by default index.sqlite3 in the\n"
+    "             user's data folder: $XDG_DATA_HOME/morvalebt (else\n"
+    "             ~/.local/share/morvalebt) on Linux, %LOCALAPPDATA%\\MorvaleBT on Windows,\n"
+    "             ~/Library/Application Support/MorvaleBT on macOS\n"
+    "\n"
+    "Exit status: 0 when the index is up to date, 1 when a folder could not be listed (what\n"
+    "the index held below it is kept), 2 for bad usage or an index that cannot be used\n"
+    "(not an index, another program's database, busy, read-only).\n"
+    "\n"
+    "usage: morvalebt-cli query [--db FILE] [--json] [--name] [--file] [--tracker]\n"
+    "                           [--hash HEX] WORD...\n"
+    "\n"
+    "Prints the indexed torrents whose texts (name, file paths, comment, publisher,\n"
+    "trackers) hold every WORD, best first (words in the name before words in file\n"
+    "paths): the torrent file's path, a tab and the torrent's name. Letter case of Latin\n"
+    "letters and full-width or half-width ASCII do not matter. Reads the index only.\n"
+    "  --name, --file, --tracker\n"
+    "             look in the name, the file paths or the trackers only (together: any\n"
+    "             of those given)\n"
+    "  --hash HEX the torrents whose v1 or v2 info hash begins with HEX (8 to 64 hex\n"
+    "             digits); WORDs may be given too\n"
+    "  --json     one JSON object a line: the fields of describe --json and \"matched\",\n"
+    "             the fields where the words (or the hash, \"infohash\") were found\n"
+    "  --db FILE  the index file, as for index\n"
+    "\n"
+    "Exit status: 0 when a torrent was found, 1 when none was, 2 for bad usage or an\n"
+    "index that cannot be used.\n"
+    "\n"
+    "usage: morvalebt-cli stats [--db FILE] [--json]\n"
+    "\n"
+    "Prints counts over the indexed collection: torrents (and files that are invalid or\n"
+    "unreadable), files inside them, their total size, torrents by version, by text\n"
+    "encoding and by tracker host (the 20 most used), and duplicates (groups of files\n"
+    "holding the same torrent).\n"
+    "  --json     the same as one JSON object\n"
+    "  --db FILE  the index file, as for index\n"
+    "\n"
+    "Exit status: 0, or 2 for bad usage or an index that cannot be used.\n";
 
 bool parse_mode(const std::string& text, int& mode) {
   if (text.empty() || text.size() > 10) return false;
@@ -121,6 +173,20 @@ ParsedArguments parse_arguments(const CommandArguments& args, const OptionSet& a
       parsed.json = true;
     } else if (!options_done && accepted.dry_run && arg == "--dry-run") {
       parsed.dry_run = true;
+    } else if (!options_done &&
+               ((accepted.db && arg == "--db") || (accepted.hash && arg == "--hash"))) {
+      if (i + 1 >= args.size() || args.utf8[i + 1].empty()) {
+        parsed.error = arg + (arg == "--db" ? " needs a FILE" : " needs hex digits");
+        return parsed;
+      }
+      (arg == "--db" ? parsed.db : parsed.hash) = args.utf8[i + 1];
+      ++i;
+    } else if (!options_done && accepted.fields && arg == "--name") {
+      parsed.fields |= kFieldOptionName;
+    } else if (!options_done && accepted.fields && arg == "--file") {
+      parsed.fields |= kFieldOptionFile;
+    } else if (!options_done && accepted.fields && arg == "--tracker") {
+      parsed.fields |= kFieldOptionTracker;
     } else if (!options_done && accepted.mode && arg == "--mode") {
       if (i + 1 >= args.size() || !parse_mode(args.cp936[i + 1], parsed.mode)) {
         parsed.error = "--mode needs a whole number";

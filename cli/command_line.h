@@ -29,7 +29,15 @@ struct OptionSet {
   bool mode = false;     // --mode N
   bool json = false;     // --json
   bool dry_run = false;  // --dry-run
+  bool db = false;       // --db FILE
+  bool fields = false;   // --name, --file, --tracker
+  bool hash = false;     // --hash HEX
 };
+
+// The fields --name, --file and --tracker restrict a search to, as bits.
+inline constexpr unsigned kFieldOptionName = 1;
+inline constexpr unsigned kFieldOptionFile = 2;
+inline constexpr unsigned kFieldOptionTracker = 4;
 
 struct ParsedArguments {
   bool raw = false;
@@ -37,6 +45,9 @@ struct ParsedArguments {
   bool mode_given = false;
   bool json = false;
   bool dry_run = false;
+  std::string db;                     // UTF-8; empty when --db was not given
+  unsigned fields = 0;                // kFieldOption bits; 0 when none was given
+  std::string hash;                   // as given; empty when --hash was not given
   std::vector<std::size_t> operands;  // indexes into the arguments
   std::string error;                  // why the arguments are not usable, empty when they are
 };
@@ -68,5 +79,8 @@ int run_find(const CommandArguments& args);
 int run_magnet(const CommandArguments& args);
 int run_dupes(const CommandArguments& args);
 int run_rename(const CommandArguments& args);
+int run_index(const CommandArguments& args);
+int run_query(const CommandArguments& args);
+int run_stats(const CommandArguments& args);
 
 }  // namespace cli

@@ -9,6 +9,11 @@
 #include "platform/directory.h"
 #include "search/disk_walk.h"
 
+#ifdef MORVALE_HAS_INDEX
+#include "cli/index_db.h"
+#include "index/index_query.h"
+#endif
+
 namespace cli {
 namespace {
 
@@ -91,11 +96,27 @@ struct Gathering {
   }
 };
 
+// Each group: the hash and name, then the paths; or one JSON line.
+int print_groups(const std::vector<collection::DuplicateGroup>& groups, bool json);
+
 }  // namespace
 
 int run_dupes(const CommandArguments& args) {
-  const ParsedArguments parsed = parse_arguments(args, {.json = true});
+  const ParsedArguments parsed = parse_arguments(args, {.json = true, .db = true});
   if (!parsed.error.empty()) return usage_error(parsed.error);
+  if (!parsed.db.empty()) {
+    if (!parsed.operands.empty()) return usage_error("--db goes with no PATH or DIR");
+#ifdef MORVALE_HAS_INDEX
+    // The stored identities and names stand for the files: no torrent file is read.
+    torrent_index::CollectionIndex index;
+    if (!open_index(index, parsed.db, torrent_index::OpenMode::kRead)) return kExitIndexUnusable;
+    std::vector<collection::TorrentIdentity> torrents;
+    if (!torrent_index::stored_identities(index, torrents)) return index_failure(index.failure());
+    return print_groups(collection::find_duplicates(torrents), parsed.json);
+#else
+    return usage_error("this build has no collection index");
+#endif
+  }
   if (parsed.operands.empty()) return usage_error("no PATH or DIR given");
 
   Gathering gathering;
@@ -115,13 +136,17 @@ int run_dupes(const CommandArguments& args) {
     }
   }
   gathering.identify();
-  const std::vector<collection::DuplicateGroup> groups = gathering.duplicates();
+  return print_groups(gathering.duplicates(), parsed.json);
+}
 
+namespace {
+
+int print_groups(const std::vector<collection::DuplicateGroup>& groups, bool json) {
   Output out;
   std::string text;
   for (const collection::DuplicateGroup& group : groups) {
     text.clear();
-    if (parsed.json) {
+    if (json) {
       collection::append_duplicate_json(text, group);
       out.raw(text);
       continue;
@@ -140,5 +165,7 @@ int run_dupes(const CommandArguments& args) {
   }
   return groups.empty() ? kExitNoneFound : kExitFound;
 }
+
+}  // namespace
 
 }  // namespace cli

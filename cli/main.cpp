@@ -32,6 +32,14 @@ int run(const cli::CommandArguments& all) {
   if (command == "decode") return cli::run_decode(rest);
   if (command == "search") return cli::run_search(rest);
   if (command == "find") return cli::run_find(rest);
+#ifdef MORVALE_HAS_INDEX
+  if (command == "index") return cli::run_index(rest);
+  if (command == "query") return cli::run_query(rest);
+  if (command == "stats") return cli::run_stats(rest);
+#else
+  if (command == "index" || command == "query" || command == "stats")
+    return cli::usage_error("this build has no collection index");
+#endif
   return cli::usage_error("unknown command " + all.utf8[0]);
 }
 

@@ -80,6 +80,14 @@ bool output_is_terminal() {
 #endif
 }
 
+bool error_is_terminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 void error_text(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stderr); }
 
 std::string argument_to_cp936(std::string_view native) {

@@ -31,6 +31,8 @@ void error_text(std::string_view utf8);
 
 // True when standard output is a terminal (a console on Windows) rather than a file or pipe.
 bool output_is_terminal();
+// The same for standard error.
+bool error_is_terminal();
 
 // A path or word given on the command line, in code page 936 (arguments arrive in the
 // system's encoding).

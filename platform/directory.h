@@ -30,8 +30,8 @@ struct DirectoryEntries {
 };
 
 // Lists `directory`, which ends with kPathSeparator. A directory that cannot be listed
-// (missing, no access, a path too long) gives two empty lists.
-void list_directory(std::string_view directory, DirectoryEntries& entries);
+// (missing, no access, a path too long) gives two empty lists and false.
+bool list_directory(std::string_view directory, DirectoryEntries& entries);
 
 // The drives of the computer as a letter and a colon ("C:"), in the system's order; empty
 // where the system has no drive letters.

@@ -56,12 +56,12 @@ bool link_is_directory(int directory_fd, const char* name) {
 
 // One pass over the directory fills both lists; links are never entered, so a walk cannot
 // go round a cycle of links or list a tree twice through one.
-void list_directory(std::string_view directory, DirectoryEntries& entries) {
+bool list_directory(std::string_view directory, DirectoryEntries& entries) {
   entries.torrent_files.clear();
   entries.directories.clear();
   entries.passed_over = 0;
   DIR* listing = ::opendir(cp936_to_utf8(directory).c_str());
-  if (listing == nullptr) return;
+  if (listing == nullptr) return false;
   const int fd = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
     const char* name = entry->d_name;
@@ -83,6 +83,7 @@ void list_directory(std::string_view directory, DirectoryEntries& entries) {
     entries.torrent_files.push_back(utf8_to_cp936(std::string_view(name, length)));
   }
   ::closedir(listing);
+  return true;
 }
 
 // Drive letters are a Windows notion.

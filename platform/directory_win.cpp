@@ -11,16 +11,18 @@ namespace platform {
 namespace {
 
 // Calls `keep` with every entry the system lists for `pattern`, in the system's order.
+// False when the directory cannot be listed; a pattern that matches nothing is no failure.
 template <class Keep>
-void find_entries(const std::wstring& pattern, Keep keep) {
+bool find_entries(const std::wstring& pattern, Keep keep) {
   WIN32_FIND_DATAW data{};
   HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                      nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return;
+  if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     keep(data);
   } while (::FindNextFileW(search, &data));
   ::FindClose(search);
+  return true;
 }
 
 bool is_dot_entry(const wchar_t* name) {
@@ -45,24 +47,27 @@ bool is_directory_link(const WIN32_FIND_DATAW& data) {
 // subdirectories. Paths are not given the "\\?\" prefix, like every other path the program
 // opens: a directory beyond the classic path limit cannot be listed and yields nothing, and
 // a file whose own name takes its path beyond the limit is listed without a size.
-void list_directory(std::string_view directory, DirectoryEntries& entries) {
+bool list_directory(std::string_view directory, DirectoryEntries& entries) {
   entries.torrent_files.clear();
   entries.directories.clear();
   entries.passed_over = 0;
   const std::wstring wide = cp936_to_wide(directory);
-  find_entries(wide + L"*.torrent", [&](const WIN32_FIND_DATAW& data) {
+  bool listed = find_entries(wide + L"*.torrent", [&](const WIN32_FIND_DATAW& data) {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       entries.torrent_files.push_back(wide_to_cp936(data.cFileName));
     }
   });
-  find_entries(wide + L"*.*", [&](const WIN32_FIND_DATAW& data) {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
-    if (is_directory_link(data) || is_dot_entry(data.cFileName)) {
-      ++entries.passed_over;
-      return;
-    }
-    entries.directories.push_back(wide_to_cp936(data.cFileName));
-  });
+  listed = find_entries(wide + L"*.*",
+                        [&](const WIN32_FIND_DATAW& data) {
+                          if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
+                          if (is_directory_link(data) || is_dot_entry(data.cFileName)) {
+                            ++entries.passed_over;
+                            return;
+                          }
+                          entries.directories.push_back(wide_to_cp936(data.cFileName));
+                        }) &&
+           listed;
+  return listed;
 }
 
 // Room for four characters ("C:\" and its zero) for each of the 26 letters, plus the zero

@@ -72,9 +72,21 @@ bool file_exists(std::string_view cp936_path);
 // Size in bytes of a regular file; -1 when it cannot be read.
 std::int64_t file_size(std::string_view cp936_path);
 
+// What tells a regular file's content changed without reading it: its size and the time of
+// its last change (in the system's own units, only ever compared for equality).
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t modified = 0;
+};
+// False when the file is missing, is not a regular file or cannot be asked.
+bool file_stamp(std::string_view cp936_path, FileStamp& stamp);
+
 // The same calls for paths in UTF-8, for the command line's collection tools, which name
 // files after a torrent's Unicode name (code page 936 cannot hold every name).
 bool move_file_utf8(std::string_view from, std::string_view to);
 bool file_exists_utf8(std::string_view utf8_path);
+// The absolute form of a path, as the system resolves it from the current directory;
+// empty when it cannot be resolved (on POSIX the path must exist).
+std::string full_path_utf8(std::string_view utf8_path);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/codepage.h"
@@ -151,6 +152,27 @@ std::int64_t file_size(std::string_view cp936_path) {
   struct stat info {};
   if (::stat(cp936_to_utf8(cp936_path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
   return static_cast<std::int64_t>(info.st_size);
+}
+
+bool file_stamp(std::string_view cp936_path, FileStamp& stamp) {
+  struct stat info {};
+  if (::stat(cp936_to_utf8(cp936_path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+#ifdef __APPLE__
+  const timespec& modified = info.st_mtimespec;
+#else
+  const timespec& modified = info.st_mtim;
+#endif
+  stamp.modified = static_cast<std::int64_t>(modified.tv_sec) * 1000000000 + modified.tv_nsec;
+  return true;
+}
+
+std::string full_path_utf8(std::string_view utf8_path) {
+  char* resolved = ::realpath(std::string(utf8_path).c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
 }
 
 }  // namespace platform

@@ -156,4 +156,27 @@ std::int64_t file_size(std::string_view cp936_path) {
   return static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
+bool file_stamp(std::string_view cp936_path, FileStamp& stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(cp936_to_wide(cp936_path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  stamp.size = static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  stamp.modified = static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                   data.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
+std::string full_path_utf8(std::string_view utf8_path) {
+  const std::wstring wide = utf8_to_wide(utf8_path);
+  const DWORD room = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (room == 0) return {};
+  std::wstring full(room, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), room, full.data(), nullptr);
+  if (length == 0 || length >= room) return {};
+  full.resize(length);
+  return wide_to_utf8(full);
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The disk search's walk. It reports no errors: a directory that cannot be listed yields
-// nothing, and a file whose size cannot be read is reported with the size -1.
+// The disk search's walk. A directory that cannot be listed yields nothing (told to the
+// `unlisted` hook, for the tools that keep what they knew of it), and a file whose size
+// cannot be read is reported with the size -1.
 #include "search/disk_walk.h"
 
 #include <string>
@@ -30,7 +31,7 @@ struct Walk {
   void visit(std::string& directory) {
     dispatch();
     platform::DirectoryEntries entries;
-    platform::list_directory(directory, entries);
+    if (!platform::list_directory(directory, entries) && hooks.unlisted) hooks.unlisted(directory);
     const std::size_t length = directory.size();
     for (const std::string& name : entries.torrent_files) {
       if (stop_now()) break;

@@ -20,6 +20,9 @@ struct WalkHooks {
   // is in (ending with the platform's separator), its name, and its size (-1 when the size
   // could not be read).
   std::function<void(std::string_view directory, std::string_view name, std::int64_t size)> found;
+  // A directory that could not be listed (ending with the platform's separator); what it
+  // holds is not reported. May be empty.
+  std::function<void(std::string_view directory)> unlisted;
   // Reports torrent files of every size, without reading their sizes (given as -1), for
   // the tools that read every torrent anyway.
   bool any_size = false;

@@ -1,0 +1,724 @@
+#include "index/collection_index.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <unordered_map>
+#include <utility>
+
+#include "index/sqlite_statement.h"
+#include "index/text_fold.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "search/disk_walk.h"
+
+namespace torrent_index {
+namespace {
+
+// How long a run waits for another process that holds the index before it gives up.
+constexpr int kBusyWaitMilliseconds = 10000;
+
+// A batch is committed after this many files read or this much time, whichever comes first:
+// large enough that the full-text index is written in few large pieces, small enough that
+// an interruption costs little and another process gets its turn.
+constexpr std::uint64_t kBatchFiles = 2000;
+constexpr auto kBatchTime = std::chrono::seconds(2);
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE torrents(
+  id INTEGER PRIMARY KEY,
+  path TEXT NOT NULL UNIQUE,
+  size INTEGER NOT NULL,
+  modified INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  version TEXT,
+  infohash_v1 TEXT,
+  infohash_v2 TEXT,
+  name TEXT,
+  piece_length INTEGER,
+  total_size INTEGER,
+  file_count INTEGER,
+  creation_date INTEGER,
+  created_by TEXT,
+  comment TEXT,
+  publisher TEXT,
+  encoding TEXT,
+  text_encoding TEXT,
+  private INTEGER);
+CREATE INDEX torrents_infohash_v1 ON torrents(infohash_v1);
+CREATE INDEX torrents_infohash_v2 ON torrents(infohash_v2);
+CREATE TABLE files(
+  torrent INTEGER NOT NULL,
+  position INTEGER NOT NULL,
+  path TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  PRIMARY KEY(torrent, position)) WITHOUT ROWID;
+CREATE TABLE urls(
+  id INTEGER PRIMARY KEY,
+  url TEXT NOT NULL UNIQUE);
+CREATE TABLE trackers(
+  torrent INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  position INTEGER NOT NULL,
+  url INTEGER NOT NULL,
+  PRIMARY KEY(torrent, kind, position)) WITHOUT ROWID;
+CREATE INDEX trackers_url ON trackers(url);
+CREATE VIRTUAL TABLE texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
+  detail=none);
+CREATE VIRTUAL TABLE url_texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
+  detail=none);
+)sql";
+
+// trackers.kind
+constexpr std::int64_t kTracker = 0;
+constexpr std::int64_t kWebSeed = 1;
+
+std::string sentence(std::string_view path, std::string_view what) {
+  std::string text = "the index ";
+  text += path;
+  text += ' ';
+  text += what;
+  return text;
+}
+
+bool is_busy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
+
+// An optional text column: NULL for an empty text.
+void bind_text_or_null(Statement& statement, int parameter, std::string_view text) {
+  if (text.empty()) {
+    statement.bind_null(parameter);
+  } else {
+    statement.bind(parameter, text);
+  }
+}
+
+// Writes rows, one batch in a transaction at a time.
+class Writer {
+ public:
+  explicit Writer(CollectionIndex& index)
+      : db_(index.db()),
+        store_(db_,
+               "INSERT OR REPLACE INTO torrents(id, path, size, modified, status, version, "
+               "infohash_v1, infohash_v2, name, piece_length, total_size, file_count, "
+               "creation_date, created_by, comment, publisher, encoding, text_encoding, private) "
+               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+               "?17, ?18, ?19)"),
+        store_file_(db_, "INSERT INTO files(torrent, position, path, size) VALUES(?1, ?2, ?3, ?4)"),
+        store_tracker_(db_,
+                       "INSERT INTO trackers(torrent, kind, position, url) VALUES(?1, ?2, ?3, ?4)"),
+        store_text_(db_, "INSERT INTO texts(rowid, text) VALUES(?1, ?2)"),
+        forget_text_(db_, "INSERT INTO texts(texts, rowid, text) VALUES('delete', ?1, ?2)"),
+        forget_files_(db_, "DELETE FROM files WHERE torrent = ?1"),
+        forget_trackers_(db_, "DELETE FROM trackers WHERE torrent = ?1"),
+        forget_torrent_(db_, "DELETE FROM torrents WHERE id = ?1"),
+        find_url_(db_, "SELECT id FROM urls WHERE url = ?1"),
+        store_url_(db_, "INSERT INTO urls(url) VALUES(?1)"),
+        store_url_text_(db_, "INSERT INTO url_texts(rowid, text) VALUES(?1, ?2)"),
+        unused_urls_(db_,
+                     "SELECT id, url FROM urls WHERE NOT EXISTS (SELECT 1 FROM trackers WHERE "
+                     "trackers.url = urls.id)"),
+        forget_url_(db_, "DELETE FROM urls WHERE id = ?1"),
+        forget_url_text_(db_,
+                         "INSERT INTO url_texts(url_texts, rowid, text) VALUES('delete', ?1, ?2)"),
+        find_path_(db_, "SELECT id FROM torrents WHERE path = ?1"),
+        find_id_(db_, "SELECT id FROM torrents WHERE id = ?1"),
+        loader_(index) {}
+
+  bool ok() const {
+    return store_.ok() && store_file_.ok() && store_tracker_.ok() && store_text_.ok() &&
+           forget_text_.ok() && forget_files_.ok() && forget_trackers_.ok() &&
+           forget_torrent_.ok() && find_path_.ok() && find_id_.ok() && find_url_.ok() &&
+           store_url_.ok() && store_url_text_.ok() && unused_urls_.ok() && forget_url_.ok() &&
+           forget_url_text_.ok();
+  }
+
+  // Stores a file's row, in place of the row its path has (which another run may have
+  // written meanwhile); returns its id, or 0 on a failure.
+  std::int64_t store(std::string_view path, std::int64_t size, std::int64_t modified,
+                     std::int64_t status, const metadata::TorrentInfo& info) {
+    if (!begin()) return 0;
+    std::int64_t id = 0;
+    find_path_.bind(1, path);
+    const int found = find_path_.step();
+    if (found == SQLITE_ROW) id = find_path_.integer(0);
+    find_path_.reset();
+    if (found != SQLITE_ROW && found != SQLITE_DONE) return 0;
+    if (id != 0 && !forget_content(id)) return 0;
+    const bool ok = status == kStatusOk;
+    if (id != 0) {
+      store_.bind(1, id);
+    } else {
+      store_.bind_null(1);
+    }
+    store_.bind(2, path);
+    store_.bind(3, size);
+    store_.bind(4, modified);
+    store_.bind(5, status);
+    if (ok) {
+      store_.bind(6, info.version);
+      bind_text_or_null(store_, 7, info.infohash_v1);
+      bind_text_or_null(store_, 8, info.infohash_v2);
+      store_.bind(9, info.name);
+      store_.bind(10, info.piece_length);
+      store_.bind(11, static_cast<std::int64_t>(info.total_size));
+      store_.bind(12, static_cast<std::int64_t>(info.files.size()));
+      if (info.creation_date) store_.bind(13, *info.creation_date);
+      store_.bind(14, info.created_by);
+      store_.bind(15, info.comment);
+      store_.bind(16, info.publisher);
+      store_.bind(17, info.encoding);
+      store_.bind(18, info.text_encoding);
+      store_.bind(19, std::int64_t{info.is_private ? 1 : 0});
+    }
+    if (!store_.run()) return 0;
+    if (id == 0) id = sqlite3_last_insert_rowid(db_);
+    if (!ok) return id;
+
+    std::int64_t position = 0;
+    for (const metadata::TorrentFile& file : info.files) {
+      store_file_.bind(1, id);
+      store_file_.bind(2, position++);
+      store_file_.bind(3, file.path);
+      store_file_.bind(4, static_cast<std::int64_t>(file.size));
+      if (!store_file_.run()) return 0;
+    }
+    if (!store_urls(id, kTracker, info.trackers) || !store_urls(id, kWebSeed, info.web_seeds))
+      return 0;
+    store_text_.bind(1, id);
+    store_text_.bind(2, searchable_text(info));
+    if (!store_text_.run()) return 0;
+    return id;
+  }
+
+  bool forget(std::int64_t id) {
+    if (!begin()) return false;
+    find_id_.bind(1, id);
+    const int found = find_id_.step();
+    find_id_.reset();
+    if (found == SQLITE_DONE) return true;  // another run took it out already
+    if (found != SQLITE_ROW || !forget_content(id)) return false;
+    forget_torrent_.bind(1, id);
+    return forget_torrent_.run();
+  }
+
+  // Counts a file into the batch; commits when the batch is full.
+  bool batch_done_one() {
+    ++batch_files_;
+    if (batch_files_ < kBatchFiles && std::chrono::steady_clock::now() - batch_start_ < kBatchTime)
+      return true;
+    return commit();
+  }
+
+  bool commit() {
+    if (!in_transaction_) return true;
+    in_transaction_ = false;
+    return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+
+  ~Writer() {
+    if (in_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+ private:
+  // Writing takes the write lock at once, so two runs wait for each other's batches rather
+  // than failing halfway through one.
+  bool begin() {
+    if (in_transaction_) return true;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    in_transaction_ = true;
+    batch_files_ = 0;
+    batch_start_ = std::chrono::steady_clock::now();
+    return true;
+  }
+
+  // Each URL is kept once, with its text in the full-text index once, however many torrents
+  // name it: most torrents share a few trackers.
+  bool store_urls(std::int64_t id, std::int64_t kind, const std::vector<std::string>& urls) {
+    std::int64_t position = 0;
+    for (const std::string& url : urls) {
+      std::int64_t url_id = 0;
+      find_url_.bind(1, url);
+      const int found = find_url_.step();
+      if (found == SQLITE_ROW) url_id = find_url_.integer(0);
+      find_url_.reset();
+      if (found != SQLITE_ROW && found != SQLITE_DONE) return false;
+      if (url_id == 0) {
+        store_url_.bind(1, url);
+        if (!store_url_.run()) return false;
+        url_id = sqlite3_last_insert_rowid(db_);
+        store_url_text_.bind(1, url_id);
+        store_url_text_.bind(2, folded(url));
+        if (!store_url_text_.run()) return false;
+      }
+      store_tracker_.bind(1, id);
+      store_tracker_.bind(2, kind);
+      store_tracker_.bind(3, position++);
+      store_tracker_.bind(4, url_id);
+      if (!store_tracker_.run()) return false;
+    }
+    return true;
+  }
+
+ public:
+  // Takes out the URLs no torrent names any more.
+  bool forget_unused_urls() {
+    if (!begin()) return false;
+    std::vector<std::pair<std::int64_t, std::string>> unused;
+    int result = SQLITE_ROW;
+    while ((result = unused_urls_.step()) == SQLITE_ROW) {
+      unused.emplace_back(unused_urls_.integer(0), std::string(unused_urls_.text(1)));
+    }
+    unused_urls_.reset();
+    if (result != SQLITE_DONE) return false;
+    for (const auto& [url_id, url] : unused) {
+      forget_url_text_.bind(1, url_id);
+      forget_url_text_.bind(2, folded(url));
+      forget_url_.bind(1, url_id);
+      if (!forget_url_text_.run() || !forget_url_.run()) return false;
+    }
+    return true;
+  }
+
+ private:
+  // The full-text index keeps no copy of the texts, so a row's entry is taken out by giving
+  // its text again, made from the stored rows as it was made when they were written.
+  bool forget_content(std::int64_t id) {
+    if (!loader_.load(id, old_)) return false;
+    if (old_.status == metadata::InfoStatus::kOk) {
+      forget_text_.bind(1, id);
+      forget_text_.bind(2, searchable_text(old_.info));
+      if (!forget_text_.run()) return false;
+    }
+    forget_files_.bind(1, id);
+    forget_trackers_.bind(1, id);
+    return forget_files_.run() && forget_trackers_.run();
+  }
+
+  sqlite3* db_;
+  Statement store_;
+  Statement store_file_;
+  Statement store_tracker_;
+  Statement store_text_;
+  Statement forget_text_;
+  Statement forget_files_;
+  Statement forget_trackers_;
+  Statement forget_torrent_;
+  Statement find_url_;
+  Statement store_url_;
+  Statement store_url_text_;
+  Statement unused_urls_;
+  Statement forget_url_;
+  Statement forget_url_text_;
+  Statement find_path_;
+  Statement find_id_;
+  TorrentLoader loader_;
+  StoredTorrent old_;
+  bool in_transaction_ = false;
+  std::uint64_t batch_files_ = 0;
+  std::chrono::steady_clock::time_point batch_start_;
+};
+
+// Reads a whole file into a buffer that is reused from file to file.
+bool read_file(std::string_view cp936_path, std::string& buffer, std::string_view& bytes) {
+  platform::ReadOnlyFile file;
+  if (!file.open(cp936_path)) return false;
+  const std::int64_t length = file.length();
+  if (length <= 0) return false;
+  const auto size = static_cast<std::size_t>(length);
+  if (buffer.size() < size) buffer.resize(size);
+  if (file.read(buffer.data(), size) != size) return false;
+  bytes = std::string_view(buffer.data(), size);
+  return true;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+CollectionIndex::~CollectionIndex() { close(); }
+
+void CollectionIndex::close() {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+std::string CollectionIndex::failure() const {
+  if (db_ == nullptr) return sentence(path_, "is not open");
+  const int code = sqlite3_extended_errcode(db_);
+  if (is_busy(code))
+    return sentence(path_, "is busy: another program is using it; try again later");
+  if ((code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB)
+    return sentence(path_, "is damaged; delete it and build it again");
+  if ((code & 0xFF) == SQLITE_READONLY) return sentence(path_, "cannot be written (read-only)");
+  if ((code & 0xFF) == SQLITE_FULL) return sentence(path_, "cannot be written: the disk is full");
+  return sentence(path_, std::string("cannot be used: ") + sqlite3_errmsg(db_));
+}
+
+bool CollectionIndex::busy() const {
+  return db_ != nullptr && is_busy(sqlite3_extended_errcode(db_));
+}
+
+OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std::string& message) {
+  // SQLite's memory statistics, which nothing here reads, cost a lock around every one of
+  // the full-text index's many allocations. Only possible before SQLite's first use.
+  static const int no_memory_statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)no_memory_statistics;
+  close();
+  path_.assign(utf8_path);
+  const bool exists = platform::file_exists_utf8(utf8_path);
+  if (!exists && mode == OpenMode::kRead) {
+    message = "no index at " + path_ + " (morvalebt-cli index builds one)";
+    return OpenStatus::kMissing;
+  }
+  const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::kUpdate ? SQLITE_OPEN_CREATE : 0);
+  int result = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  if (result != SQLITE_OK && mode == OpenMode::kRead) {
+    close();
+    result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+  }
+  if (result != SQLITE_OK) {
+    message = sentence(path_, mode == OpenMode::kUpdate && !exists
+                                  ? "cannot be created (is the folder there and writable?)"
+                                  : "cannot be opened");
+    close();
+    return OpenStatus::kFailed;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyWaitMilliseconds);
+
+  // What the file is: the header's application id and schema version; reading them is the
+  // first read of the file, which fails for anything that is not a database.
+  std::int64_t application_id = 0;
+  std::int64_t version = 0;
+  std::int64_t objects = 0;
+  {
+    Statement read_id(db_, "PRAGMA application_id");
+    Statement read_version(db_, "PRAGMA user_version");
+    Statement count(db_, "SELECT count(*) FROM sqlite_schema");
+    if (read_id.ok() && read_version.ok() && count.ok() && read_id.step() == SQLITE_ROW &&
+        read_version.step() == SQLITE_ROW && count.step() == SQLITE_ROW) {
+      application_id = read_id.integer(0);
+      version = read_version.integer(0);
+      objects = count.integer(0);
+    } else {
+      const int code = sqlite3_extended_errcode(db_);
+      if (is_busy(code)) {
+        message = failure();
+        close();
+        return OpenStatus::kBusy;
+      }
+      message =
+          (code & 0xFF) == SQLITE_NOTADB
+              ? sentence(path_, "is not a MorvaleBT index (not a database); it was left as it is")
+              : failure();
+      close();
+      return (code & 0xFF) == SQLITE_NOTADB ? OpenStatus::kNotIndex : OpenStatus::kFailed;
+    }
+  }
+  const bool empty = application_id == 0 && objects == 0;
+  if (!empty && application_id != kApplicationId) {
+    message = sentence(
+        path_, "is not a MorvaleBT index (another program's database); it was left as it is");
+    close();
+    return OpenStatus::kNotIndex;
+  }
+  if (version > kSchemaVersion) {
+    message = sentence(path_, "was written by a newer MorvaleBT; it was left as it is");
+    close();
+    return OpenStatus::kOutdated;
+  }
+  if (mode == OpenMode::kRead) {
+    if (empty || version < kSchemaVersion) {
+      message = sentence(path_, empty ? "holds nothing yet (morvalebt-cli index builds it)"
+                                      : "was written by an older MorvaleBT (morvalebt-cli index "
+                                        "rebuilds it)");
+      close();
+      return OpenStatus::kOutdated;
+    }
+    return OpenStatus::kOk;
+  }
+
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    message = sentence(path_, "cannot be written (read-only disk or file)");
+    close();
+    return OpenStatus::kReadOnly;
+  }
+  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (version < kSchemaVersion || empty) {
+    if ((!empty && !drop_everything()) || !create_schema()) {
+      message = failure();
+      const bool busy_now = busy();
+      close();
+      return busy_now ? OpenStatus::kBusy : OpenStatus::kFailed;
+    }
+  }
+  return OpenStatus::kOk;
+}
+
+// One transaction, so a failure leaves the file as it was.
+bool CollectionIndex::create_schema() {
+  if (!execute(db_, "BEGIN IMMEDIATE")) return false;
+  // Another run may have made the schema while this one waited for the lock.
+  {
+    Statement read_id(db_, "PRAGMA application_id");
+    Statement read_version(db_, "PRAGMA user_version");
+    if (read_id.step() == SQLITE_ROW && read_version.step() == SQLITE_ROW &&
+        read_id.integer(0) == kApplicationId && read_version.integer(0) == kSchemaVersion) {
+      return execute(db_, "COMMIT");
+    }
+  }
+  const std::string stamp = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                            "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
+  if (execute(db_, kSchema) && execute(db_, stamp.c_str()) && execute(db_, "COMMIT")) return true;
+  execute(db_, "ROLLBACK");
+  return false;
+}
+
+// An index of an older schema holds nothing that cannot be read again from the disk.
+bool CollectionIndex::drop_everything() {
+  std::vector<std::string> tables;
+  {
+    // Virtual tables first: dropping one drops the tables that hold its data.
+    Statement list(db_,
+                   "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
+                   "'sqlite_%' ORDER BY sql NOT LIKE 'CREATE VIRTUAL TABLE%'");
+    while (list.step() == SQLITE_ROW) tables.emplace_back(list.text(0));
+  }
+  for (const std::string& table : tables) {
+    Statement exists(db_, "SELECT 1 FROM sqlite_schema WHERE name = ?1");
+    exists.bind(1, table);
+    if (exists.step() != SQLITE_ROW) continue;  // went with its virtual table
+    exists.reset();
+    std::string drop = "DROP TABLE \"";
+    for (const char c : table) {
+      drop += c;
+      if (c == '"') drop += '"';
+    }
+    drop += '"';
+    if (!execute(db_, drop.c_str())) return false;
+  }
+  return true;
+}
+
+struct TorrentLoader::Statements {
+  explicit Statements(sqlite3* db)
+      : torrent(db,
+                "SELECT path, status, version, infohash_v1, infohash_v2, name, piece_length, "
+                "total_size, creation_date, created_by, comment, publisher, encoding, "
+                "text_encoding, private FROM torrents WHERE id = ?1"),
+        files(db, "SELECT path, size FROM files WHERE torrent = ?1 ORDER BY position"),
+        trackers(db,
+                 "SELECT trackers.kind, urls.url FROM trackers JOIN urls ON urls.id = trackers.url "
+                 "WHERE trackers.torrent = ?1 ORDER BY trackers.kind, trackers.position") {}
+  Statement torrent;
+  Statement files;
+  Statement trackers;
+};
+
+TorrentLoader::TorrentLoader(const CollectionIndex& index)
+    : statements_(std::make_unique<Statements>(index.db())) {}
+
+TorrentLoader::~TorrentLoader() = default;
+
+bool TorrentLoader::load(std::int64_t id, StoredTorrent& torrent) {
+  Statement& row = statements_->torrent;
+  row.bind(1, id);
+  const int found = row.step();
+  failed_ = found != SQLITE_ROW && found != SQLITE_DONE;
+  if (found != SQLITE_ROW) {
+    row.reset();
+    return false;
+  }
+  metadata::TorrentInfo& info = torrent.info;
+  torrent.id = id;
+  torrent.path.assign(row.text(0));
+  const std::int64_t status = row.integer(1);
+  torrent.status = status == kStatusOk        ? metadata::InfoStatus::kOk
+                   : status == kStatusInvalid ? metadata::InfoStatus::kInvalid
+                                              : metadata::InfoStatus::kMissing;
+  info.version.assign(row.text(2));
+  info.infohash_v1.assign(row.text(3));
+  info.infohash_v2.assign(row.text(4));
+  info.name.assign(row.text(5));
+  info.piece_length = row.integer(6);
+  info.total_size = static_cast<std::uint64_t>(row.integer(7));
+  info.creation_date.reset();
+  if (!row.is_null(8)) info.creation_date = row.integer(8);
+  info.created_by.assign(row.text(9));
+  info.comment.assign(row.text(10));
+  info.publisher.assign(row.text(11));
+  info.encoding.assign(row.text(12));
+  info.text_encoding.assign(row.text(13));
+  info.is_private = row.integer(14) != 0;
+  row.reset();
+
+  info.files.clear();
+  Statement& files = statements_->files;
+  files.bind(1, id);
+  int result = SQLITE_ROW;
+  while ((result = files.step()) == SQLITE_ROW) {
+    info.files.push_back(
+        {std::string(files.text(0)), static_cast<std::uint64_t>(files.integer(1))});
+  }
+  files.reset();
+  if (result != SQLITE_DONE) {
+    failed_ = true;
+    return false;
+  }
+
+  info.trackers.clear();
+  info.web_seeds.clear();
+  Statement& trackers = statements_->trackers;
+  trackers.bind(1, id);
+  while ((result = trackers.step()) == SQLITE_ROW) {
+    (trackers.integer(0) == kTracker ? info.trackers : info.web_seeds)
+        .emplace_back(trackers.text(1));
+  }
+  trackers.reset();
+  failed_ = result != SQLITE_DONE;
+  return !failed_;
+}
+
+std::string searchable_text(const metadata::TorrentInfo& info) {
+  std::string text;
+  const auto line = [&](std::string_view part) {
+    append_folded(text, part);
+    text += '\n';
+  };
+  line(info.name);
+  for (const metadata::TorrentFile& file : info.files) line(file.path);
+  line(info.comment);
+  line(info.publisher);
+  return text;
+}
+
+bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
+             const RefreshHooks& hooks, RefreshCounts& counts, std::string& message) {
+  struct Known {
+    std::int64_t id = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+    bool retry = false;  // not readable last time: read again whatever its stamp
+    bool seen = false;
+  };
+  std::unordered_map<std::string, Known> known;
+  {
+    Statement rows(index.db(), "SELECT id, path, size, modified, status FROM torrents");
+    int result = SQLITE_ROW;
+    while ((result = rows.step()) == SQLITE_ROW) {
+      known.emplace(std::string(rows.text(1)),
+                    Known{rows.integer(0), rows.integer(2), rows.integer(3),
+                          rows.integer(4) == kStatusMissing, false});
+    }
+    if (result != SQLITE_DONE) {
+      message = index.failure();
+      return false;
+    }
+  }
+
+  // Once the rows read well: the write-ahead log lets queries read while this run writes,
+  // and makes a batch one append.
+  sqlite3_exec(index.db(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  Writer writer(index);
+  if (!writer.ok()) {
+    message = index.failure();
+    return false;
+  }
+  bool failed = false;
+  std::vector<std::string> unlisted;  // UTF-8 folders whose rows are kept as they are
+  std::string buffer;
+  std::string path;
+  metadata::BencodeDocument document;
+  metadata::TorrentInfo info;
+
+  for (const RefreshRoot& root : roots) {
+    search::WalkHooks walk;
+    walk.any_size = true;
+    walk.stop_requested = [&] { return failed; };
+    walk.unlisted = [&](std::string_view directory) {
+      ++counts.unlisted;
+      unlisted.push_back(root.utf8 + platform::cp936_to_utf8(directory.substr(root.cp936.size())));
+    };
+    walk.found = [&](std::string_view directory, std::string_view name, std::int64_t) {
+      ++counts.seen;
+      std::string cp936_path(directory);
+      cp936_path += name;
+      path = root.utf8;
+      path += platform::cp936_to_utf8(std::string_view(cp936_path).substr(root.cp936.size()));
+      platform::FileStamp stamp;
+      if (!platform::file_stamp(cp936_path, stamp)) {
+        // Gone since the folder was listed: its row, if any, goes with the others.
+        if (hooks.progress) hooks.progress(counts);
+        return;
+      }
+      Known& entry = known[path];
+      if (entry.seen) {  // found twice, under roots that overlap
+        if (hooks.progress) hooks.progress(counts);
+        return;
+      }
+      entry.seen = true;
+      if (entry.id != 0 && !entry.retry && entry.size == stamp.size &&
+          entry.modified == stamp.modified) {
+        ++counts.unchanged;
+        if (hooks.progress) hooks.progress(counts);
+        return;
+      }
+      ++counts.read;
+      std::string_view bytes;
+      std::int64_t status = kStatusMissing;
+      if (read_file(cp936_path, buffer, bytes)) {
+        status = metadata::parse_torrent_info(bytes, info, document) == metadata::InfoStatus::kOk
+                     ? kStatusOk
+                     : kStatusInvalid;
+      }
+      if (status == kStatusInvalid) ++counts.invalid;
+      if (status == kStatusMissing) ++counts.unreadable;
+      entry.id = writer.store(path, stamp.size, stamp.modified, status, info);
+      if (entry.id == 0) {
+        failed = true;
+        return;
+      }
+      if (hooks.file_read) hooks.file_read();
+      if (!writer.batch_done_one()) failed = true;
+      if (hooks.progress) hooks.progress(counts);
+    };
+    search::walk_for_torrents(root.cp936, walk);
+    if (failed) break;
+  }
+
+  // The rows of files no longer below the roots walked.
+  if (!failed) {
+    for (const auto& [stored_path, entry] : known) {
+      if (entry.seen || entry.id == 0) continue;
+      bool below_root = false;
+      for (const RefreshRoot& root : roots)
+        below_root = below_root || starts_with(stored_path, root.utf8);
+      if (!below_root) continue;
+      bool kept = false;
+      for (const std::string& folder : unlisted) kept = kept || starts_with(stored_path, folder);
+      if (kept) continue;
+      if (!writer.forget(entry.id) || !writer.batch_done_one()) {
+        failed = true;
+        break;
+      }
+      ++counts.removed;
+    }
+  }
+  if (!failed && (counts.removed > 0 || counts.read > 0) && !writer.forget_unused_urls()) {
+    failed = true;
+  }
+  if (failed || !writer.commit()) {
+    message = index.failure();
+    return false;
+  }
+  // At rest the index is one file again, readable where its folder cannot be written (a
+  // read-only disk, a copy on a disc). Only when no other process has it open; never waited for.
+  sqlite3_busy_timeout(index.db(), 0);
+  sqlite3_exec(index.db(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(index.db(), kBusyWaitMilliseconds);
+  return true;
+}
+
+}  // namespace torrent_index
