@@ -84,7 +84,7 @@ TEST_F(DiskSearchTest, OneDriveSearchListsTheDriveInReverseOrderOfDiscovery) {
 TEST_F(DiskSearchTest, StopKeepsTheRowsFoundAndANewSearchRunsToItsEnd) {
   constexpr int kFolders = 40;
   constexpr int kFilesPerFolder = 50;
-  constexpr int kEmptyFoldersPerFolder = 800;
+  constexpr int kEmptyFoldersPerFolder = 2000;
   for (int folder = 0; folder < kFolders; ++folder) {
     const std::wstring name = L"f" + std::to_wstring(folder);
     for (int file = 0; file < kFilesPerFolder; ++file)
