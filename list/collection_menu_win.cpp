@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -110,25 +109,6 @@ void inform(const std::string& message, const std::string& title, UINT icon) {
 const std::string& info_title() { return text::cp936(text::Text::kInfoTitle); }
 const std::string& prompt_title() { return shell::ui_text(shell::UiText::kPromptTitle); }
 
-// The text as Unicode text on the clipboard; true when the clipboard took it.
-bool put_on_clipboard(HWND owner, const std::wstring& text) {
-  if (!::OpenClipboard(owner)) return false;
-  bool copied = false;
-  if (::EmptyClipboard()) {
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-      if (void* target = ::GlobalLock(memory)) {
-        std::memcpy(target, text.c_str(), bytes);
-        ::GlobalUnlock(memory);
-        copied = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-      }
-      if (!copied) ::GlobalFree(memory);  // the clipboard owns it only once it took it
-    }
-  }
-  ::CloseClipboard();
-  return copied;
-}
-
 // ---- The tools ----
 // Each reads the files one after the other and lets the waiting messages through before
 // each, so the window answers however long the list; whatever it writes into the list is
@@ -154,7 +134,7 @@ void copy_magnet_links(HWND list, const std::vector<Target>& targets) {
     inform(list_text(ListText::kNoMagnetCopied), info_title(), 0);
     return;
   }
-  if (!put_on_clipboard(::GetAncestor(list, GA_ROOT), platform::utf8_to_wide(links))) {
+  if (!ui::put_text_on_clipboard(::GetAncestor(list, GA_ROOT), platform::utf8_to_wide(links))) {
     inform(list_text(ListText::kMagnetCopyFailed), info_title(), 0);
     return;
   }

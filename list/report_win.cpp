@@ -64,20 +64,6 @@ std::string report_box_bytes() {
 // The clipboard's locale for the report: Chinese (PRC), whose ANSI code page is 936.
 constexpr LCID kChineseLocale = 0x0804;
 
-// Puts one value of `bytes` bytes on the open clipboard; true when the clipboard took it.
-bool put_on_clipboard(UINT format, const void* data, std::size_t bytes) {
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!memory) return false;
-  bool put = false;
-  if (void* target = ::GlobalLock(memory)) {
-    memcpy(target, data, bytes);
-    ::GlobalUnlock(memory);
-    put = ::SetClipboardData(format, memory) != nullptr;
-  }
-  if (!put) ::GlobalFree(memory);  // the clipboard owns it only once it took it
-  return put;
-}
-
 // "复制下来": the box's text, as edited, goes on the clipboard as Unicode text converted
 // from code page 936, with the locale zh-CN beside it. The system offers it as ANSI text
 // (CF_TEXT) as well, converted with the code page of the clipboard's locale; without a
@@ -86,14 +72,8 @@ bool put_on_clipboard(UINT format, const void* data, std::size_t bytes) {
 // say, an English layout.
 void copy_report() {
   const std::wstring text = platform::cp936_to_wide(report_box_bytes());
-  if (!::OpenClipboard(state().window)) return;
-  bool copied = false;
-  if (::EmptyClipboard()) {
-    copied = put_on_clipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    if (copied) put_on_clipboard(CF_LOCALE, &kChineseLocale, sizeof kChineseLocale);
-  }
-  ::CloseClipboard();
-  if (copied) inform(list_text(ListText::kCopied), text::cp936(text::Text::kInfoTitle));
+  if (ui::put_text_on_clipboard(state().window, text, kChineseLocale))
+    inform(list_text(ListText::kCopied), text::cp936(text::Text::kInfoTitle));
 }
 
 // "另存为文件": the box's text, as edited, is written as code page 936 bytes with no

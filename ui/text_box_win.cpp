@@ -595,22 +595,7 @@ class TextBox {
     if (anchor_ == caret_) return false;
     const std::wstring_view part(text_.data() + selection_start(),
                                  selection_end() - selection_start());
-    if (!::OpenClipboard(window_)) return false;
-    bool copied = false;
-    if (::EmptyClipboard()) {
-      const std::size_t bytes = (part.size() + 1) * sizeof(wchar_t);
-      if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (auto* target = static_cast<wchar_t*>(::GlobalLock(memory))) {
-          part.copy(target, part.size());
-          target[part.size()] = L'\0';
-          ::GlobalUnlock(memory);
-          copied = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-        }
-        if (!copied) ::GlobalFree(memory);
-      }
-    }
-    ::CloseClipboard();
-    return copied;
+    return ui::put_text_on_clipboard(window_, part);
   }
   void paste() {
     if (!::OpenClipboard(window_)) return;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/codepage.h"
 
@@ -157,7 +158,42 @@ LRESULT CALLBACK byte_limited_proc(HWND edit, UINT message, WPARAM wparam, LPARA
   return ::DefSubclassProc(edit, message, wparam, lparam);
 }
 
+// Puts one value on the open clipboard, `bytes` bytes that `fill` writes; true when the
+// clipboard took it.
+template <class Fill>
+bool put_on_open_clipboard(UINT format, std::size_t bytes, Fill fill) {
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) return false;
+  bool put = false;
+  if (void* target = ::GlobalLock(memory)) {
+    fill(target);
+    ::GlobalUnlock(memory);
+    put = ::SetClipboardData(format, memory) != nullptr;
+  }
+  if (!put) ::GlobalFree(memory);  // the clipboard owns it only once it took it
+  return put;
+}
+
 }  // namespace
+
+bool put_text_on_clipboard(HWND owner, std::wstring_view text, LCID locale) {
+  if (!::OpenClipboard(owner)) return false;
+  bool copied = false;
+  if (::EmptyClipboard()) {
+    copied = put_on_open_clipboard(
+        CF_UNICODETEXT, (text.size() + 1) * sizeof(wchar_t), [&](void* target) {
+          auto* chars = static_cast<wchar_t*>(target);
+          text.copy(chars, text.size());
+          chars[text.size()] = L'\0';
+        });
+    if (copied && locale != 0) {
+      put_on_open_clipboard(CF_LOCALE, sizeof locale,
+                            [&](void* target) { std::memcpy(target, &locale, sizeof locale); });
+    }
+  }
+  ::CloseClipboard();
+  return copied;
+}
 
 void limit_to_cp936_bytes(HWND edit, std::size_t bytes) {
   ::SetWindowSubclass(edit, byte_limited_proc, kByteLimitSubclass, bytes);

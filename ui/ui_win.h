@@ -35,6 +35,11 @@ HWND create_child(HWND parent, const wchar_t* window_class, std::string_view tex
 // pasted text goes in as far as it fits, whole characters only.
 void limit_to_cp936_bytes(HWND edit, std::size_t bytes);
 
+// Puts `text` on the clipboard as Unicode text in place of what it held, with `locale`
+// beside it when not 0 (the system converts the text with that locale's code page for a
+// program that pastes ANSI text). True when the clipboard took the text.
+bool put_text_on_clipboard(HWND owner, std::wstring_view text, LCID locale = 0);
+
 // The control with the given id anywhere below `root`.
 HWND find_control(HWND root, int id);
 
