@@ -112,7 +112,8 @@ Image about_picture(int width, int height) {
          Paint({0, 0}, {w, h}, {{0, rgb(0x143E80)}, {0.55, rgb(kBlue)}, {1, rgb(0x0E8E98)}}));
   c.circle({40, -60}, 150, rgb(0xFFFFFF, 0.07));
   c.circle({w + 10, h + 40}, 110, rgb(0x2FD1C0, 0.18), 30);
-  for (const auto& [r, alpha] : {std::pair{130.0, 0.14}, std::pair{104.0, 0.09}}) {
+  for (const auto& [radius, alpha] : {std::pair{130.0, 0.14}, std::pair{104.0, 0.09}}) {
+    const double r = radius;  // a plain variable, which every compiler lets a lambda capture
     const Vec centre{w - 50, h + 50};
     c.fill(
         intersect(Box{centre.x - r, centre.y - r, centre.x + r, centre.y + r}, all),
