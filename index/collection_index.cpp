@@ -215,6 +215,8 @@ class Writer {
     return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   }
 
+  bool wrote() const { return logging_; }
+
   ~Writer() {
     if (in_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
@@ -224,6 +226,13 @@ class Writer {
   // than failing halfway through one.
   bool begin() {
     if (in_transaction_) return true;
+    if (!logging_) {
+      // The write-ahead log lets queries read while this run writes, and makes a batch one
+      // append. Only once there is something to write: a run that finds nothing changed
+      // writes nothing at all.
+      sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      logging_ = true;
+    }
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     in_transaction_ = true;
     batch_files_ = 0;
@@ -314,6 +323,7 @@ class Writer {
   TorrentLoader loader_;
   StoredTorrent old_;
   bool in_transaction_ = false;
+  bool logging_ = false;
   std::uint64_t batch_files_ = 0;
   std::chrono::steady_clock::time_point batch_start_;
 };
@@ -618,9 +628,6 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
     }
   }
 
-  // Once the rows read well: the write-ahead log lets queries read while this run writes,
-  // and makes a batch one append.
-  sqlite3_exec(index.db(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   Writer writer(index);
   if (!writer.ok()) {
     message = index.failure();
@@ -715,9 +722,11 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
   }
   // At rest the index is one file again, readable where its folder cannot be written (a
   // read-only disk, a copy on a disc). Only when no other process has it open; never waited for.
-  sqlite3_busy_timeout(index.db(), 0);
-  sqlite3_exec(index.db(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  sqlite3_busy_timeout(index.db(), kBusyWaitMilliseconds);
+  if (writer.wrote()) {
+    sqlite3_busy_timeout(index.db(), 0);
+    sqlite3_exec(index.db(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(index.db(), kBusyWaitMilliseconds);
+  }
   return true;
 }
 
