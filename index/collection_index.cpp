@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "index/sqlite_statement.h"
@@ -598,7 +599,19 @@ std::string searchable_text(const metadata::TorrentInfo& info) {
     text += '\n';
   };
   line(info.name);
-  for (const metadata::TorrentFile& file : info.files) line(file.path);
+  // Each folder and file name once, in the order first met: a folder's name would otherwise
+  // be indexed again for every file below it, which is most of the index's work.
+  std::unordered_set<std::string_view> components;
+  for (const metadata::TorrentFile& file : info.files) {
+    std::string_view rest = file.path;
+    for (;;) {
+      const std::size_t slash = rest.find('/');
+      const std::string_view component = rest.substr(0, slash);
+      if (components.insert(component).second) line(component);
+      if (slash == std::string_view::npos) break;
+      rest.remove_prefix(slash + 1);
+    }
+  }
   line(info.comment);
   line(info.publisher);
   return text;
