@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -135,8 +137,10 @@ class Writer {
 
   // Stores a file's row, in place of the row its path has (which another run may have
   // written meanwhile); returns its id, or 0 on a failure.
+  // `text` is searchable_text(info).
   std::int64_t store(std::string_view path, std::int64_t size, std::int64_t modified,
-                     std::int64_t status, const metadata::TorrentInfo& info) {
+                     std::int64_t status, const metadata::TorrentInfo& info,
+                     std::string_view text) {
     if (!begin()) return 0;
     std::int64_t id = 0;
     find_path_.bind(1, path);
@@ -186,7 +190,7 @@ class Writer {
     if (!store_urls(id, kTracker, info.trackers) || !store_urls(id, kWebSeed, info.web_seeds))
       return 0;
     store_text_.bind(1, id);
-    store_text_.bind(2, searchable_text(info));
+    store_text_.bind(2, text);
     if (!store_text_.run()) return 0;
     return id;
   }
@@ -648,64 +652,100 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
   }
   bool failed = false;
   std::vector<std::string> unlisted;  // UTF-8 folders whose rows are kept as they are
-  std::string buffer;
-  std::string path;
-  metadata::BencodeDocument document;
-  metadata::TorrentInfo info;
+  // The files to read, in the order the walk found them.
+  struct ToRead {
+    std::string cp936_path;
+    std::string path;  // UTF-8, as stored
+    platform::FileStamp stamp;
+    Known* entry = nullptr;
+  };
+  std::vector<ToRead> to_read;
 
   for (const RefreshRoot& root : roots) {
     search::WalkHooks walk;
     walk.any_size = true;
-    walk.stop_requested = [&] { return failed; };
     walk.unlisted = [&](std::string_view directory) {
       ++counts.unlisted;
       unlisted.push_back(root.utf8 + platform::cp936_to_utf8(directory.substr(root.cp936.size())));
     };
     walk.found = [&](std::string_view directory, std::string_view name, std::int64_t) {
       ++counts.seen;
-      std::string cp936_path(directory);
-      cp936_path += name;
-      path = root.utf8;
-      path += platform::cp936_to_utf8(std::string_view(cp936_path).substr(root.cp936.size()));
-      platform::FileStamp stamp;
-      if (!platform::file_stamp(cp936_path, stamp)) {
+      ToRead file;
+      file.cp936_path = directory;
+      file.cp936_path += name;
+      file.path = root.utf8;
+      file.path +=
+          platform::cp936_to_utf8(std::string_view(file.cp936_path).substr(root.cp936.size()));
+      if (!platform::file_stamp(file.cp936_path, file.stamp)) {
         // Gone since the folder was listed: its row, if any, goes with the others.
         if (hooks.progress) hooks.progress(counts);
         return;
       }
-      Known& entry = known[path];
+      Known& entry = known[file.path];
       if (entry.seen) {  // found twice, under roots that overlap
         if (hooks.progress) hooks.progress(counts);
         return;
       }
       entry.seen = true;
-      if (entry.id != 0 && !entry.retry && entry.size == stamp.size &&
-          entry.modified == stamp.modified) {
+      if (entry.id != 0 && !entry.retry && entry.size == file.stamp.size &&
+          entry.modified == file.stamp.modified) {
         ++counts.unchanged;
         if (hooks.progress) hooks.progress(counts);
         return;
       }
-      ++counts.read;
-      std::string_view bytes;
-      std::int64_t status = kStatusMissing;
-      if (read_file(cp936_path, buffer, bytes)) {
-        status = metadata::parse_torrent_info(bytes, info, document) == metadata::InfoStatus::kOk
-                     ? kStatusOk
-                     : kStatusInvalid;
-      }
-      if (status == kStatusInvalid) ++counts.invalid;
-      if (status == kStatusMissing) ++counts.unreadable;
-      entry.id = writer.store(path, stamp.size, stamp.modified, status, info);
-      if (entry.id == 0) {
-        failed = true;
-        return;
-      }
-      if (hooks.file_read) hooks.file_read();
-      if (!writer.batch_done_one()) failed = true;
+      file.entry = &entry;  // the map's nodes stay where they are
+      to_read.push_back(std::move(file));
       if (hooks.progress) hooks.progress(counts);
     };
     search::walk_for_torrents(root.cp936, walk);
-    if (failed) break;
+  }
+
+  // Read, parsed and folded by the readers (on other threads when the caller runs them so),
+  // stored here in the order found. Once storing failed, the rest is neither read nor stored.
+  std::atomic<bool> stop{false};
+  const auto make_reader = [&]() -> ReadFunction {
+    struct Room {
+      std::string buffer;
+      metadata::BencodeDocument document;
+    };
+    return [&to_read, &stop, room = std::make_shared<Room>()](std::size_t i, ReadTorrent& read) {
+      read.status = kStatusMissing;
+      read.text.clear();
+      if (stop.load(std::memory_order_relaxed)) return;
+      std::string_view bytes;
+      if (!read_file(to_read[i].cp936_path, room->buffer, bytes)) return;
+      if (metadata::parse_torrent_info(bytes, read.info, room->document) !=
+          metadata::InfoStatus::kOk) {
+        read.status = kStatusInvalid;
+        return;
+      }
+      read.status = kStatusOk;
+      read.text = searchable_text(read.info);
+    };
+  };
+  const ReadFunction store = [&](std::size_t i, ReadTorrent& read) {
+    if (failed) return;
+    ToRead& file = to_read[i];
+    ++counts.read;
+    if (read.status == kStatusInvalid) ++counts.invalid;
+    if (read.status == kStatusMissing) ++counts.unreadable;
+    file.entry->id = writer.store(file.path, file.stamp.size, file.stamp.modified, read.status,
+                                  read.info, read.text);
+    if (file.entry->id == 0) failed = true;
+    if (!failed && hooks.file_read) hooks.file_read();
+    if (!failed && !writer.batch_done_one()) failed = true;
+    if (failed) stop = true;
+    if (hooks.progress) hooks.progress(counts);
+  };
+  if (hooks.read_in_order) {
+    hooks.read_in_order(to_read.size(), make_reader, store);
+  } else {
+    const ReadFunction reader = make_reader();
+    ReadTorrent read;
+    for (std::size_t i = 0; i < to_read.size() && !failed; ++i) {
+      reader(i, read);
+      store(i, read);
+    }
   }
 
   // The rows of files no longer below the roots walked.

@@ -81,12 +81,26 @@ struct RefreshCounts {
   std::uint64_t unlisted = 0;    // folders that could not be listed (their rows are kept)
 };
 
+// A torrent file read, parsed and its searchable text folded: all that storing it needs.
+struct ReadTorrent {
+  std::int64_t status = 0;  // kStatusOk, kStatusMissing or kStatusInvalid
+  metadata::TorrentInfo info;
+  std::string text;  // searchable_text(info) when status is kStatusOk
+};
+// fn(i, read): the reading of the i-th file to read into `read`, or its storing.
+using ReadFunction = std::function<void(std::size_t, ReadTorrent&)>;
+
 struct RefreshHooks {
   // After every file found; may be empty.
   std::function<void(const RefreshCounts&)> progress;
   // After every file read and stored in the open batch, before the batch is committed;
   // may be empty.
   std::function<void()> file_read;
+  // Runs make_reader() readers over [0, count), on threads of its own if it likes, and
+  // store(i, read) for every i in order on the calling thread. Empty: one after another.
+  std::function<void(std::size_t count, const std::function<ReadFunction()>& make_reader,
+                     const ReadFunction& store)>
+      read_in_order;
 };
 
 // Brings the index up to date with the torrent files below `roots`: new and changed files
