@@ -236,6 +236,8 @@ class Writer {
       // append. Only once there is something to write: a run that finds nothing changed
       // writes nothing at all.
       sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      // Room for the pages a batch touches, so that they are not read back from the log.
+      sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
       logging_ = true;
     }
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
@@ -387,11 +389,14 @@ OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std:
     message = "no index at " + path_ + " (morvalebt-cli index builds one)";
     return OpenStatus::kMissing;
   }
-  const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::kUpdate ? SQLITE_OPEN_CREATE : 0);
+  // The connection is used by one thread at a time, so SQLite need not lock around each call.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                    (mode == OpenMode::kUpdate ? SQLITE_OPEN_CREATE : 0);
   int result = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (result != SQLITE_OK && mode == OpenMode::kRead) {
     close();
-    result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
   }
   if (result != SQLITE_OK) {
     message = sentence(path_, mode == OpenMode::kUpdate && !exists

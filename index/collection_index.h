@@ -38,6 +38,7 @@ enum class OpenStatus {
   kFailed,    // cannot be opened or created, or damaged
 };
 
+// Used by one thread at a time.
 class CollectionIndex {
  public:
   CollectionIndex() = default;
