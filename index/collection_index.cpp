@@ -395,8 +395,8 @@ OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std:
   int result = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (result != SQLITE_OK && mode == OpenMode::kRead) {
     close();
-    result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    result =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   }
   if (result != SQLITE_OK) {
     message = sentence(path_, mode == OpenMode::kUpdate && !exists
