@@ -236,6 +236,12 @@ class Writer {
       // append. Only once there is something to write: a run that finds nothing changed
       // writes nothing at all.
       sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      // While the run writes, batches are not forced to the disk: a committed batch is in the
+      // log as soon as it is written, so it survives the process being stopped or killed at
+      // any moment; only a power loss or a crash of the system could lose the last batches,
+      // and the index is a cache of the disk. The run forces everything to the disk once, at
+      // its end (refresh).
+      sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
       // Room for the pages a batch touches, so that they are not read back from the log.
       sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
       logging_ = true;
@@ -781,6 +787,7 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
   // At rest the index is one file again, readable where its folder cannot be written (a
   // read-only disk, a copy on a disc). Only when no other process has it open; never waited for.
   if (writer.wrote()) {
+    sqlite3_exec(index.db(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(index.db(), 0);
     sqlite3_exec(index.db(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(index.db(), kBusyWaitMilliseconds);
