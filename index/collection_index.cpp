@@ -95,6 +95,14 @@ void bind_text_or_null(Statement& statement, int parameter, std::string_view tex
   }
 }
 
+constexpr std::size_t kFilesAtOnce = 32;
+
+std::string many_files_sql() {
+  std::string sql = "INSERT INTO files(torrent, position, path, size) VALUES";
+  for (std::size_t i = 0; i < kFilesAtOnce; ++i) sql += i == 0 ? "(?,?,?,?)" : ",(?,?,?,?)";
+  return sql;
+}
+
 // Writes rows, one batch in a transaction at a time.
 class Writer {
  public:
@@ -107,6 +115,7 @@ class Writer {
                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
                "?17, ?18, ?19)"),
         store_file_(db_, "INSERT INTO files(torrent, position, path, size) VALUES(?1, ?2, ?3, ?4)"),
+        store_files_(db_, many_files_sql()),
         store_tracker_(db_,
                        "INSERT INTO trackers(torrent, kind, position, url) VALUES(?1, ?2, ?3, ?4)"),
         store_text_(db_, "INSERT INTO texts(rowid, text) VALUES(?1, ?2)"),
@@ -128,8 +137,8 @@ class Writer {
         loader_(index) {}
 
   bool ok() const {
-    return store_.ok() && store_file_.ok() && store_tracker_.ok() && store_text_.ok() &&
-           forget_text_.ok() && forget_files_.ok() && forget_trackers_.ok() &&
+    return store_.ok() && store_file_.ok() && store_files_.ok() && store_tracker_.ok() &&
+           store_text_.ok() && forget_text_.ok() && forget_files_.ok() && forget_trackers_.ok() &&
            forget_torrent_.ok() && find_path_.ok() && find_id_.ok() && find_url_.ok() &&
            store_url_.ok() && store_url_text_.ok() && unused_urls_.ok() && forget_url_.ok() &&
            forget_url_text_.ok();
@@ -179,10 +188,24 @@ class Writer {
     if (id == 0) id = sqlite3_last_insert_rowid(db_);
     if (!ok) return id;
 
-    std::int64_t position = 0;
-    for (const metadata::TorrentFile& file : info.files) {
+    // Most files go kFilesAtOnce to a statement: one step per row costs more than the row.
+    const std::size_t count = info.files.size();
+    std::size_t position = 0;
+    for (; position + kFilesAtOnce <= count; position += kFilesAtOnce) {
+      for (std::size_t i = 0; i < kFilesAtOnce; ++i) {
+        const metadata::TorrentFile& file = info.files[position + i];
+        const int first = static_cast<int>(i) * 4 + 1;
+        store_files_.bind(first, id);
+        store_files_.bind(first + 1, static_cast<std::int64_t>(position + i));
+        store_files_.bind(first + 2, file.path);
+        store_files_.bind(first + 3, static_cast<std::int64_t>(file.size));
+      }
+      if (!store_files_.run()) return 0;
+    }
+    for (; position < count; ++position) {
+      const metadata::TorrentFile& file = info.files[position];
       store_file_.bind(1, id);
-      store_file_.bind(2, position++);
+      store_file_.bind(2, static_cast<std::int64_t>(position));
       store_file_.bind(3, file.path);
       store_file_.bind(4, static_cast<std::int64_t>(file.size));
       if (!store_file_.run()) return 0;
@@ -319,6 +342,7 @@ class Writer {
   sqlite3* db_;
   Statement store_;
   Statement store_file_;
+  Statement store_files_;  // kFilesAtOnce rows
   Statement store_tracker_;
   Statement store_text_;
   Statement forget_text_;
