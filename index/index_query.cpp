@@ -49,15 +49,21 @@ std::vector<std::size_t> character_starts(std::string_view utf8) {
 
 // A full-text query that every text holding the word matches: each three characters of the
 // word, as a string of its own (the index keeps no positions, so it cannot match the word as
-// a whole; the hits are checked against the stored texts afterwards). Empty for a word too
-// short for the index.
+// a whole; the hits are checked against the stored texts afterwards). File paths are indexed
+// as their folder and file names, so the three characters are taken within each part of the
+// word between "/"s. Empty for a word with no part long enough for the index.
 std::string trigram_query(const std::string& word) {
   std::set<std::string> trigrams;
-  const std::vector<std::size_t> starts = character_starts(word);
-  if (starts.size() - 1 >= kIndexedLength) {
+  std::size_t part_start = 0;
+  while (part_start <= word.size()) {
+    const std::size_t slash = word.find('/', part_start);
+    const std::string part = word.substr(part_start, slash - part_start);
+    const std::vector<std::size_t> starts = character_starts(part);
     for (std::size_t i = 0; i + kIndexedLength < starts.size(); ++i) {
-      trigrams.insert(word.substr(starts[i], starts[i + kIndexedLength] - starts[i]));
+      trigrams.insert(part.substr(starts[i], starts[i + kIndexedLength] - starts[i]));
     }
+    if (slash == std::string::npos) break;
+    part_start = slash + 1;
   }
   std::string query;
   for (const std::string& trigram : trigrams) {
@@ -187,12 +193,7 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
                        "SELECT torrent FROM trackers WHERE kind = 0 AND url IN (SELECT rowid FROM "
                        "url_texts WHERE url_texts MATCH ?1)");
   if (!by_text.ok() || !by_tracker.ok()) return false;
-  // The full-text index holds file paths as their folder and file names, so a word that
-  // spans a "/" is found there only in the other texts: it narrows nothing when file paths
-  // are searched, and is checked against the stored texts like the rest.
-  const bool in_files = (query.fields & kFieldFiles) != 0;
   for (const std::string& word : words) {
-    if (in_files && word.find('/') != std::string::npos) continue;
     const std::string match = trigram_query(word);
     if (match.empty()) continue;
     std::vector<std::int64_t> found;

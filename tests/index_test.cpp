@@ -269,6 +269,7 @@ TEST(CollectionIndex, QueriesFindTheTorrentsHoldingEveryWord) {
       {{"er/bunny"}, kAllFields, "", {"poster.torrent"}},
       {{"other", "s/deep/er"}, kAllFields, "", {"poster.torrent"}},
       {{"y/movie"}, torrent_index::kFieldFiles, "", {"bunny.torrent"}},
+      {{"y/m"}, torrent_index::kFieldFiles, "", {"bunny.torrent"}},  // no part long enough
       // Every word must be found, each anywhere.
       {{"disc", "结束"},
        kAllFields,
