@@ -49,15 +49,21 @@ std::vector<std::size_t> character_starts(std::string_view utf8) {
 
 // A full-text query that every text holding the word matches: each three characters of the
 // word, as a string of its own (the index keeps no positions, so it cannot match the word as
-// a whole; the hits are checked against the stored texts afterwards). Empty for a word too
-// short for the index.
+// a whole; the hits are checked against the stored texts afterwards). File paths are indexed
+// as their folder and file names, so the three characters are taken within each part of the
+// word between "/"s. Empty for a word with no part long enough for the index.
 std::string trigram_query(const std::string& word) {
   std::set<std::string> trigrams;
-  const std::vector<std::size_t> starts = character_starts(word);
-  if (starts.size() - 1 >= kIndexedLength) {
+  std::size_t part_start = 0;
+  while (part_start <= word.size()) {
+    const std::size_t slash = word.find('/', part_start);
+    const std::string part = word.substr(part_start, slash - part_start);
+    const std::vector<std::size_t> starts = character_starts(part);
     for (std::size_t i = 0; i + kIndexedLength < starts.size(); ++i) {
-      trigrams.insert(word.substr(starts[i], starts[i + kIndexedLength] - starts[i]));
+      trigrams.insert(part.substr(starts[i], starts[i + kIndexedLength] - starts[i]));
     }
+    if (slash == std::string::npos) break;
+    part_start = slash + 1;
   }
   std::string query;
   for (const std::string& trigram : trigrams) {
@@ -165,7 +171,7 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
   }
 
   // Narrowed by the hash, then the full-text index, then (when nothing narrowed it yet) a
-  // scan for the first short word; every candidate left is checked in full below.
+  // scan for the first word; every candidate left is checked in full below.
   std::optional<std::vector<std::int64_t>> candidates;
   if (!query.hash_prefix.empty()) {
     Statement by_hash(db,
@@ -188,6 +194,9 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
                        "url_texts WHERE url_texts MATCH ?1)");
   if (!by_text.ok() || !by_tracker.ok()) return false;
   for (const std::string& word : words) {
+    // The full-text index holds the three characters within each line of a text: a word
+    // that spans lines is not found through it, and is checked against the stored texts.
+    if (word.find('\n') != std::string::npos) continue;
     const std::string match = trigram_query(word);
     if (match.empty()) continue;
     std::vector<std::int64_t> found;

@@ -86,7 +86,15 @@ std::map<std::string, std::set<std::string>> dump_text_index(const CollectionInd
   sqlite3_prepare_v2(index.db(), "SELECT id FROM torrents WHERE status = 0", -1, &ids, nullptr);
   while (sqlite3_step(ids) == SQLITE_ROW) {
     EXPECT_TRUE(loader.load(sqlite3_column_int64(ids, 0), torrent));
-    std::string text = torrent_index::searchable_text(torrent.info);
+    // The torrent's texts come as their three-character pieces, one a line; the URLs whole.
+    const std::string pieces = torrent_index::searchable_text(torrent.info);
+    for (std::size_t start = 0; start < pieces.size();) {
+      const std::size_t end = pieces.find('\n', start);
+      const std::string piece = pieces.substr(start, end - start);
+      if (piece.find('"') == std::string::npos) trigrams.insert(piece);
+      start = end + 1;
+    }
+    std::string text;
     for (const std::string& url : torrent.info.trackers) text += torrent_index::folded(url) + "\n";
     for (const std::string& url : torrent.info.web_seeds) text += torrent_index::folded(url) + "\n";
     std::vector<std::size_t> starts;
@@ -265,7 +273,11 @@ TEST(CollectionIndex, QueriesFindTheTorrentsHoldingEveryWord) {
       {{"ＢＵＮＮＹ"}, kAllFields, "", {"bunny.torrent", "poster.torrent"}},  // name before path
       {{" big BUCK "}, kAllFields, "", {"bunny.torrent"}},
       {{"somebody"}, kAllFields, "", {"bunny.torrent"}},
+      // Words spanning a folder separator, alone or beside a word that narrows the search.
       {{"er/bunny"}, kAllFields, "", {"poster.torrent"}},
+      {{"other", "s/deep/er"}, kAllFields, "", {"poster.torrent"}},
+      {{"y/movie"}, torrent_index::kFieldFiles, "", {"bunny.torrent"}},
+      {{"y/m"}, torrent_index::kFieldFiles, "", {"bunny.torrent"}},  // no part long enough
       // Every word must be found, each anywhere.
       {{"disc", "结束"},
        kAllFields,
