@@ -66,7 +66,8 @@ CREATE TABLE trackers(
   url INTEGER NOT NULL,
   PRIMARY KEY(torrent, kind, position)) WITHOUT ROWID;
 CREATE INDEX trackers_url ON trackers(url);
-CREATE VIRTUAL TABLE texts USING fts5(text, tokenize='morvale_lines', content='', detail=none);
+CREATE VIRTUAL TABLE texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
+  detail=none);
 CREATE VIRTUAL TABLE url_texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
   detail=none);
 )sql";
@@ -84,50 +85,6 @@ std::string sentence(std::string_view path, std::string_view what) {
 }
 
 bool is_busy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
-
-// The full-text index of the torrents' texts is given their three-character pieces already
-// cut, each once, one a line (searchable_text), so that the cutting and the weeding out of
-// repeats happen on the threads that read the files, not on the one that writes. This
-// tokenizer takes each line as one token; a query's quoted piece is one line, so one token.
-struct LinesTokenizer {};
-
-int lines_create(void*, const char**, int, Fts5Tokenizer** tokenizer) {
-  static LinesTokenizer the_one;
-  *tokenizer = reinterpret_cast<Fts5Tokenizer*>(&the_one);
-  return SQLITE_OK;
-}
-
-void lines_delete(Fts5Tokenizer*) {}
-
-int lines_tokenize(Fts5Tokenizer*, void* context, int, const char* text, int length,
-                   int (*token)(void*, int, const char*, int, int, int)) {
-  int start = 0;
-  for (int i = 0; i <= length; ++i) {
-    if (i < length && text[i] != '\n') continue;
-    if (i > start) {
-      const int result = token(context, 0, text + start, i - start, start, i);
-      if (result != SQLITE_OK) return result;
-    }
-    start = i + 1;
-  }
-  return SQLITE_OK;
-}
-
-// Makes the tokenizer known to the connection; every connection needs it, to write and to
-// query the index.
-bool register_tokenizer(sqlite3* db) {
-  fts5_api* api = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK) {
-    return false;
-  }
-  sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
-  sqlite3_step(statement);
-  sqlite3_finalize(statement);
-  if (api == nullptr || api->iVersion < 2) return false;
-  fts5_tokenizer tokenizer{lines_create, lines_delete, lines_tokenize};
-  return api->xCreateTokenizer(api, "morvale_lines", nullptr, &tokenizer, nullptr) == SQLITE_OK;
-}
 
 // An optional text column: NULL for an empty text.
 void bind_text_or_null(Statement& statement, int parameter, std::string_view text) {
@@ -480,11 +437,6 @@ OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std:
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyWaitMilliseconds);
-  if (!register_tokenizer(db_)) {
-    message = sentence(path_, "cannot be used: this SQLite has no full-text search (FTS5)");
-    close();
-    return OpenStatus::kFailed;
-  }
 
   // What the file is: the header's application id and schema version; reading them is the
   // first read of the file, which fails for anything that is not a database.
@@ -680,15 +632,14 @@ bool TorrentLoader::load(std::int64_t id, StoredTorrent& torrent) {
 }
 
 std::string searchable_text(const metadata::TorrentInfo& info) {
-  // The texts folded, one a line: the name, each folder and file name once in the order
-  // first met (a folder's name would otherwise come again for every file below it), the
-  // comment and the publisher.
-  std::string texts;
+  std::string text;
   const auto line = [&](std::string_view part) {
-    append_folded(texts, part);
-    texts += '\n';
+    append_folded(text, part);
+    text += '\n';
   };
   line(info.name);
+  // Each folder and file name once, in the order first met: a folder's name would otherwise
+  // be indexed again for every file below it, which is most of the index's work.
   std::unordered_set<std::string_view> components;
   for (const metadata::TorrentFile& file : info.files) {
     std::string_view rest = file.path;
@@ -702,31 +653,6 @@ std::string searchable_text(const metadata::TorrentInfo& info) {
   }
   line(info.comment);
   line(info.publisher);
-
-  // Each three characters within a line, once.
-  std::unordered_set<std::string_view> pieces;
-  std::string text;
-  const std::string_view all = texts;
-  std::size_t starts[4];  // the first bytes of the last characters met, by count modulo 4
-  std::size_t count = 0;  // characters met in this line
-  for (std::size_t i = 0; i <= all.size(); ++i) {
-    const bool end = i == all.size() || all[i] == '\n';
-    if (!end && (static_cast<unsigned char>(all[i]) & 0xC0) == 0x80) continue;
-    if (count >= 3) {
-      const std::size_t first = starts[(count - 3) % 4];
-      const std::string_view piece = all.substr(first, i - first);
-      if (pieces.insert(piece).second) {
-        text += piece;
-        text += '\n';
-      }
-    }
-    if (end) {
-      count = 0;
-    } else {
-      starts[count % 4] = i;
-      ++count;
-    }
-  }
   return text;
 }
 

@@ -144,10 +144,10 @@ class TorrentLoader {
   bool failed_ = false;
 };
 
-// What the full-text index holds for a torrent: each distinct three characters within its
-// name, its folder and file names (each name once), comment and publisher, folded
-// (text_fold.h), one a line. Tracker and web seed URLs are kept once each, with their folded
-// text in a full-text index of their own.
+// The text the full-text index holds for a torrent: its name, each distinct folder and file
+// name of its file paths (so a word that spans a "/" is not found through it), comment and
+// publisher, folded (text_fold.h), one a line. Tracker and web seed URLs are kept once each,
+// with their folded text in a full-text index of their own.
 std::string searchable_text(const metadata::TorrentInfo& info);
 
 }  // namespace torrent_index

@@ -194,9 +194,6 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
                        "url_texts WHERE url_texts MATCH ?1)");
   if (!by_text.ok() || !by_tracker.ok()) return false;
   for (const std::string& word : words) {
-    // The full-text index holds the three characters within each line of a text: a word
-    // that spans lines is not found through it, and is checked against the stored texts.
-    if (word.find('\n') != std::string::npos) continue;
     const std::string match = trigram_query(word);
     if (match.empty()) continue;
     std::vector<std::int64_t> found;

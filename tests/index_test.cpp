@@ -86,15 +86,7 @@ std::map<std::string, std::set<std::string>> dump_text_index(const CollectionInd
   sqlite3_prepare_v2(index.db(), "SELECT id FROM torrents WHERE status = 0", -1, &ids, nullptr);
   while (sqlite3_step(ids) == SQLITE_ROW) {
     EXPECT_TRUE(loader.load(sqlite3_column_int64(ids, 0), torrent));
-    // The torrent's texts come as their three-character pieces, one a line; the URLs whole.
-    const std::string pieces = torrent_index::searchable_text(torrent.info);
-    for (std::size_t start = 0; start < pieces.size();) {
-      const std::size_t end = pieces.find('\n', start);
-      const std::string piece = pieces.substr(start, end - start);
-      if (piece.find('"') == std::string::npos) trigrams.insert(piece);
-      start = end + 1;
-    }
-    std::string text;
+    std::string text = torrent_index::searchable_text(torrent.info);
     for (const std::string& url : torrent.info.trackers) text += torrent_index::folded(url) + "\n";
     for (const std::string& url : torrent.info.web_seeds) text += torrent_index::folded(url) + "\n";
     std::vector<std::size_t> starts;
