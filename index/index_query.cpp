@@ -151,9 +151,19 @@ std::vector<const char*> field_names(unsigned fields) {
   return names;
 }
 
+ReadSnapshot::ReadSnapshot(const CollectionIndex& index) : db_(index.db()) {
+  if (db_ != nullptr && sqlite3_get_autocommit(db_) != 0)
+    began_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (began_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 bool find_torrents(const CollectionIndex& index, const Query& query, std::vector<QueryHit>& hits) {
   hits.clear();
   sqlite3* db = index.db();
+  const ReadSnapshot snapshot(index);
   std::vector<std::string> words;
   for (const std::string& word : query.words) {
     std::string folded_word = folded(word);
