@@ -33,7 +33,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all run test test-native test-sanitize test-windows bench fuzz format clean \
+.PHONY: all run test test-native test-sanitize test-windows bench bench-start fuzz format clean \
         bench-window deps-test deps-bench deps-bench-window deps-fuzz native windows wine-prefix
 
 all: native
@@ -90,6 +90,10 @@ run: deps-test windows wine-prefix
 
 bench: deps-bench native
 	bench/run.sh build/native
+
+# How fast morvalebt-cli starts and answers a query from the index of make bench's collection.
+bench-start: deps-bench native
+	bench/cli_start.sh build/native
 
 # The window under Wine with 10,000 listed torrents: start-up, closing, the searches, the
 # report and a 10 MB paste, each beside its goal (bench/window.sh says how, and which
