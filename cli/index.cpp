@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cli/command_line.h"
+#include "cli/in_order.h"
 #include "cli/index_db.h"
 #include "cli/terminal.h"
 #include "platform/codepage.h"
@@ -79,6 +80,12 @@ int run_index(const CommandArguments& args) {
       if (++files_read == stop_after) std::_Exit(3);
     };
   }
+  // Files are read and parsed on worker threads, stored in order on this one.
+  hooks.read_in_order = [](std::size_t count,
+                           const std::function<torrent_index::ReadFunction()>& make_reader,
+                           const torrent_index::ReadFunction& store) {
+    run_in_order<torrent_index::ReadTorrent>(count, make_reader, store);
+  };
   torrent_index::RefreshCounts counts;
   std::string message;
   const bool done = torrent_index::refresh(index, roots, hooks, counts, message);

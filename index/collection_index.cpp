@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "index/sqlite_statement.h"
@@ -92,6 +95,14 @@ void bind_text_or_null(Statement& statement, int parameter, std::string_view tex
   }
 }
 
+constexpr std::size_t kFilesAtOnce = 32;
+
+std::string many_files_sql() {
+  std::string sql = "INSERT INTO files(torrent, position, path, size) VALUES";
+  for (std::size_t i = 0; i < kFilesAtOnce; ++i) sql += i == 0 ? "(?,?,?,?)" : ",(?,?,?,?)";
+  return sql;
+}
+
 // Writes rows, one batch in a transaction at a time.
 class Writer {
  public:
@@ -104,6 +115,7 @@ class Writer {
                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
                "?17, ?18, ?19)"),
         store_file_(db_, "INSERT INTO files(torrent, position, path, size) VALUES(?1, ?2, ?3, ?4)"),
+        store_files_(db_, many_files_sql()),
         store_tracker_(db_,
                        "INSERT INTO trackers(torrent, kind, position, url) VALUES(?1, ?2, ?3, ?4)"),
         store_text_(db_, "INSERT INTO texts(rowid, text) VALUES(?1, ?2)"),
@@ -125,8 +137,8 @@ class Writer {
         loader_(index) {}
 
   bool ok() const {
-    return store_.ok() && store_file_.ok() && store_tracker_.ok() && store_text_.ok() &&
-           forget_text_.ok() && forget_files_.ok() && forget_trackers_.ok() &&
+    return store_.ok() && store_file_.ok() && store_files_.ok() && store_tracker_.ok() &&
+           store_text_.ok() && forget_text_.ok() && forget_files_.ok() && forget_trackers_.ok() &&
            forget_torrent_.ok() && find_path_.ok() && find_id_.ok() && find_url_.ok() &&
            store_url_.ok() && store_url_text_.ok() && unused_urls_.ok() && forget_url_.ok() &&
            forget_url_text_.ok();
@@ -134,8 +146,10 @@ class Writer {
 
   // Stores a file's row, in place of the row its path has (which another run may have
   // written meanwhile); returns its id, or 0 on a failure.
+  // `text` is searchable_text(info).
   std::int64_t store(std::string_view path, std::int64_t size, std::int64_t modified,
-                     std::int64_t status, const metadata::TorrentInfo& info) {
+                     std::int64_t status, const metadata::TorrentInfo& info,
+                     std::string_view text) {
     if (!begin()) return 0;
     std::int64_t id = 0;
     find_path_.bind(1, path);
@@ -174,10 +188,24 @@ class Writer {
     if (id == 0) id = sqlite3_last_insert_rowid(db_);
     if (!ok) return id;
 
-    std::int64_t position = 0;
-    for (const metadata::TorrentFile& file : info.files) {
+    // Most files go kFilesAtOnce to a statement: one step per row costs more than the row.
+    const std::size_t count = info.files.size();
+    std::size_t position = 0;
+    for (; position + kFilesAtOnce <= count; position += kFilesAtOnce) {
+      for (std::size_t i = 0; i < kFilesAtOnce; ++i) {
+        const metadata::TorrentFile& file = info.files[position + i];
+        const int first = static_cast<int>(i) * 4 + 1;
+        store_files_.bind(first, id);
+        store_files_.bind(first + 1, static_cast<std::int64_t>(position + i));
+        store_files_.bind(first + 2, file.path);
+        store_files_.bind(first + 3, static_cast<std::int64_t>(file.size));
+      }
+      if (!store_files_.run()) return 0;
+    }
+    for (; position < count; ++position) {
+      const metadata::TorrentFile& file = info.files[position];
       store_file_.bind(1, id);
-      store_file_.bind(2, position++);
+      store_file_.bind(2, static_cast<std::int64_t>(position));
       store_file_.bind(3, file.path);
       store_file_.bind(4, static_cast<std::int64_t>(file.size));
       if (!store_file_.run()) return 0;
@@ -185,7 +213,7 @@ class Writer {
     if (!store_urls(id, kTracker, info.trackers) || !store_urls(id, kWebSeed, info.web_seeds))
       return 0;
     store_text_.bind(1, id);
-    store_text_.bind(2, searchable_text(info));
+    store_text_.bind(2, text);
     if (!store_text_.run()) return 0;
     return id;
   }
@@ -231,6 +259,14 @@ class Writer {
       // append. Only once there is something to write: a run that finds nothing changed
       // writes nothing at all.
       sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      // While the run writes, batches are not forced to the disk: a committed batch is in the
+      // log as soon as it is written, so it survives the process being stopped or killed at
+      // any moment; only a power loss or a crash of the system could lose the last batches,
+      // and the index is a cache of the disk. The run forces everything to the disk once, at
+      // its end (refresh).
+      sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+      // Room for the pages a batch touches, so that they are not read back from the log.
+      sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
       logging_ = true;
     }
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
@@ -306,6 +342,7 @@ class Writer {
   sqlite3* db_;
   Statement store_;
   Statement store_file_;
+  Statement store_files_;  // kFilesAtOnce rows
   Statement store_tracker_;
   Statement store_text_;
   Statement forget_text_;
@@ -382,11 +419,14 @@ OpenStatus CollectionIndex::open(std::string_view utf8_path, OpenMode mode, std:
     message = "no index at " + path_ + " (morvalebt-cli index builds one)";
     return OpenStatus::kMissing;
   }
-  const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::kUpdate ? SQLITE_OPEN_CREATE : 0);
+  // The connection is used by one thread at a time, so SQLite need not lock around each call.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                    (mode == OpenMode::kUpdate ? SQLITE_OPEN_CREATE : 0);
   int result = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (result != SQLITE_OK && mode == OpenMode::kRead) {
     close();
-    result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    result =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   }
   if (result != SQLITE_OK) {
     message = sentence(path_, mode == OpenMode::kUpdate && !exists
@@ -598,7 +638,19 @@ std::string searchable_text(const metadata::TorrentInfo& info) {
     text += '\n';
   };
   line(info.name);
-  for (const metadata::TorrentFile& file : info.files) line(file.path);
+  // Each folder and file name once, in the order first met: a folder's name would otherwise
+  // be indexed again for every file below it, which is most of the index's work.
+  std::unordered_set<std::string_view> components;
+  for (const metadata::TorrentFile& file : info.files) {
+    std::string_view rest = file.path;
+    for (;;) {
+      const std::size_t slash = rest.find('/');
+      const std::string_view component = rest.substr(0, slash);
+      if (components.insert(component).second) line(component);
+      if (slash == std::string_view::npos) break;
+      rest.remove_prefix(slash + 1);
+    }
+  }
   line(info.comment);
   line(info.publisher);
   return text;
@@ -635,64 +687,100 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
   }
   bool failed = false;
   std::vector<std::string> unlisted;  // UTF-8 folders whose rows are kept as they are
-  std::string buffer;
-  std::string path;
-  metadata::BencodeDocument document;
-  metadata::TorrentInfo info;
+  // The files to read, in the order the walk found them.
+  struct ToRead {
+    std::string cp936_path;
+    std::string path;  // UTF-8, as stored
+    platform::FileStamp stamp;
+    Known* entry = nullptr;
+  };
+  std::vector<ToRead> to_read;
 
   for (const RefreshRoot& root : roots) {
     search::WalkHooks walk;
     walk.any_size = true;
-    walk.stop_requested = [&] { return failed; };
     walk.unlisted = [&](std::string_view directory) {
       ++counts.unlisted;
       unlisted.push_back(root.utf8 + platform::cp936_to_utf8(directory.substr(root.cp936.size())));
     };
     walk.found = [&](std::string_view directory, std::string_view name, std::int64_t) {
       ++counts.seen;
-      std::string cp936_path(directory);
-      cp936_path += name;
-      path = root.utf8;
-      path += platform::cp936_to_utf8(std::string_view(cp936_path).substr(root.cp936.size()));
-      platform::FileStamp stamp;
-      if (!platform::file_stamp(cp936_path, stamp)) {
+      ToRead file;
+      file.cp936_path = directory;
+      file.cp936_path += name;
+      file.path = root.utf8;
+      file.path +=
+          platform::cp936_to_utf8(std::string_view(file.cp936_path).substr(root.cp936.size()));
+      if (!platform::file_stamp(file.cp936_path, file.stamp)) {
         // Gone since the folder was listed: its row, if any, goes with the others.
         if (hooks.progress) hooks.progress(counts);
         return;
       }
-      Known& entry = known[path];
+      Known& entry = known[file.path];
       if (entry.seen) {  // found twice, under roots that overlap
         if (hooks.progress) hooks.progress(counts);
         return;
       }
       entry.seen = true;
-      if (entry.id != 0 && !entry.retry && entry.size == stamp.size &&
-          entry.modified == stamp.modified) {
+      if (entry.id != 0 && !entry.retry && entry.size == file.stamp.size &&
+          entry.modified == file.stamp.modified) {
         ++counts.unchanged;
         if (hooks.progress) hooks.progress(counts);
         return;
       }
-      ++counts.read;
-      std::string_view bytes;
-      std::int64_t status = kStatusMissing;
-      if (read_file(cp936_path, buffer, bytes)) {
-        status = metadata::parse_torrent_info(bytes, info, document) == metadata::InfoStatus::kOk
-                     ? kStatusOk
-                     : kStatusInvalid;
-      }
-      if (status == kStatusInvalid) ++counts.invalid;
-      if (status == kStatusMissing) ++counts.unreadable;
-      entry.id = writer.store(path, stamp.size, stamp.modified, status, info);
-      if (entry.id == 0) {
-        failed = true;
-        return;
-      }
-      if (hooks.file_read) hooks.file_read();
-      if (!writer.batch_done_one()) failed = true;
+      file.entry = &entry;  // the map's nodes stay where they are
+      to_read.push_back(std::move(file));
       if (hooks.progress) hooks.progress(counts);
     };
     search::walk_for_torrents(root.cp936, walk);
-    if (failed) break;
+  }
+
+  // Read, parsed and folded by the readers (on other threads when the caller runs them so),
+  // stored here in the order found. Once storing failed, the rest is neither read nor stored.
+  std::atomic<bool> stop{false};
+  const auto make_reader = [&]() -> ReadFunction {
+    struct Room {
+      std::string buffer;
+      metadata::BencodeDocument document;
+    };
+    return [&to_read, &stop, room = std::make_shared<Room>()](std::size_t i, ReadTorrent& read) {
+      read.status = kStatusMissing;
+      read.text.clear();
+      if (stop.load(std::memory_order_relaxed)) return;
+      std::string_view bytes;
+      if (!read_file(to_read[i].cp936_path, room->buffer, bytes)) return;
+      if (metadata::parse_torrent_info(bytes, read.info, room->document) !=
+          metadata::InfoStatus::kOk) {
+        read.status = kStatusInvalid;
+        return;
+      }
+      read.status = kStatusOk;
+      read.text = searchable_text(read.info);
+    };
+  };
+  const ReadFunction store = [&](std::size_t i, ReadTorrent& read) {
+    if (failed) return;
+    ToRead& file = to_read[i];
+    ++counts.read;
+    if (read.status == kStatusInvalid) ++counts.invalid;
+    if (read.status == kStatusMissing) ++counts.unreadable;
+    file.entry->id = writer.store(file.path, file.stamp.size, file.stamp.modified, read.status,
+                                  read.info, read.text);
+    if (file.entry->id == 0) failed = true;
+    if (!failed && hooks.file_read) hooks.file_read();
+    if (!failed && !writer.batch_done_one()) failed = true;
+    if (failed) stop = true;
+    if (hooks.progress) hooks.progress(counts);
+  };
+  if (hooks.read_in_order) {
+    hooks.read_in_order(to_read.size(), make_reader, store);
+  } else {
+    const ReadFunction reader = make_reader();
+    ReadTorrent read;
+    for (std::size_t i = 0; i < to_read.size() && !failed; ++i) {
+      reader(i, read);
+      store(i, read);
+    }
   }
 
   // The rows of files no longer below the roots walked.
@@ -723,6 +811,7 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
   // At rest the index is one file again, readable where its folder cannot be written (a
   // read-only disk, a copy on a disc). Only when no other process has it open; never waited for.
   if (writer.wrote()) {
+    sqlite3_exec(index.db(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(index.db(), 0);
     sqlite3_exec(index.db(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(index.db(), kBusyWaitMilliseconds);

@@ -21,7 +21,7 @@ namespace torrent_index {
 // another application id is not ours and is never written; one of ours with an older
 // schema version is rebuilt, one with a newer version is left alone.
 inline constexpr std::int32_t kApplicationId = 0x4D764978;  // "MvIx"
-inline constexpr std::int32_t kSchemaVersion = 1;
+inline constexpr std::int32_t kSchemaVersion = 2;
 
 enum class OpenMode {
   kRead,    // the index must exist; nothing is written
@@ -38,6 +38,7 @@ enum class OpenStatus {
   kFailed,    // cannot be opened or created, or damaged
 };
 
+// Used by one thread at a time.
 class CollectionIndex {
  public:
   CollectionIndex() = default;
@@ -81,12 +82,26 @@ struct RefreshCounts {
   std::uint64_t unlisted = 0;    // folders that could not be listed (their rows are kept)
 };
 
+// A torrent file read, parsed and its searchable text folded: all that storing it needs.
+struct ReadTorrent {
+  std::int64_t status = 0;  // kStatusOk, kStatusMissing or kStatusInvalid
+  metadata::TorrentInfo info;
+  std::string text;  // searchable_text(info) when status is kStatusOk
+};
+// fn(i, read): the reading of the i-th file to read into `read`, or its storing.
+using ReadFunction = std::function<void(std::size_t, ReadTorrent&)>;
+
 struct RefreshHooks {
   // After every file found; may be empty.
   std::function<void(const RefreshCounts&)> progress;
   // After every file read and stored in the open batch, before the batch is committed;
   // may be empty.
   std::function<void()> file_read;
+  // Runs make_reader() readers over [0, count), on threads of its own if it likes, and
+  // store(i, read) for every i in order on the calling thread. Empty: one after another.
+  std::function<void(std::size_t count, const std::function<ReadFunction()>& make_reader,
+                     const ReadFunction& store)>
+      read_in_order;
 };
 
 // Brings the index up to date with the torrent files below `roots`: new and changed files
@@ -129,7 +144,8 @@ class TorrentLoader {
   bool failed_ = false;
 };
 
-// The text the full-text index holds for a torrent: its name, file paths, comment and
+// The text the full-text index holds for a torrent: its name, each distinct folder and file
+// name of its file paths (so a word that spans a "/" is not found through it), comment and
 // publisher, folded (text_fold.h), one a line. Tracker and web seed URLs are kept once each,
 // with their folded text in a full-text index of their own.
 std::string searchable_text(const metadata::TorrentInfo& info);

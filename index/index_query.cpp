@@ -254,7 +254,7 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
   }
 
   // Narrowed by the hash, then the full-text index, then (when nothing narrowed it yet) a
-  // scan for the first short word; every candidate left is checked in full below.
+  // scan for the first word; every candidate left is checked in full below.
   std::optional<std::vector<std::int64_t>> candidates;
   if (!query.hash_prefix.empty()) {
     Statement by_hash(db,
@@ -276,7 +276,12 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
                        "SELECT torrent FROM trackers WHERE kind = 0 AND url IN (SELECT rowid FROM "
                        "url_texts WHERE url_texts MATCH ?1)");
   if (!by_text.ok() || !by_tracker.ok()) return false;
+  // The full-text index holds file paths as their folder and file names, so a word that
+  // spans a "/" is found there only in the other texts: it narrows nothing when file paths
+  // are searched, and is checked against the stored texts like the rest.
+  const bool in_files = (query.fields & kFieldFiles) != 0;
   for (const std::string& word : words) {
+    if (in_files && word.find('/') != std::string::npos) continue;
     const std::string match = trigram_query(word);
     if (match.empty()) continue;
     std::vector<std::int64_t> found;

@@ -41,8 +41,9 @@ struct QueryHit {
 // The torrents that hold every word in the fields asked (after folding, text_fold.h) and,
 // when a hash prefix is given, whose v1 or v2 info hash begins with it. Best first: most
 // words found in the name, then in file paths, then in the other fields, then by path.
-// Words of three characters or more are looked up in the full-text index; shorter ones are
-// looked for in the stored texts. False on a database failure.
+// Words of three characters or more are looked up in the full-text index (but for a word
+// spanning a "/" when file paths are searched); the others are looked for in the stored
+// texts. False on a database failure.
 bool find_torrents(const CollectionIndex& index, const Query& query, std::vector<QueryHit>& hits);
 
 // One read transaction over everything a command reads while it lives: the index is locked

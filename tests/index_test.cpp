@@ -265,7 +265,10 @@ TEST(CollectionIndex, QueriesFindTheTorrentsHoldingEveryWord) {
       {{"ＢＵＮＮＹ"}, kAllFields, "", {"bunny.torrent", "poster.torrent"}},  // name before path
       {{" big BUCK "}, kAllFields, "", {"bunny.torrent"}},
       {{"somebody"}, kAllFields, "", {"bunny.torrent"}},
+      // Words spanning a folder separator, alone or beside a word that narrows the search.
       {{"er/bunny"}, kAllFields, "", {"poster.torrent"}},
+      {{"other", "s/deep/er"}, kAllFields, "", {"poster.torrent"}},
+      {{"y/movie"}, torrent_index::kFieldFiles, "", {"bunny.torrent"}},
       // Every word must be found, each anywhere.
       {{"disc", "结束"},
        kAllFields,
