@@ -33,8 +33,9 @@ define install_missing
 	fi
 endef
 
-.PHONY: all run test test-native test-sanitize test-windows bench fuzz format clean \
-        bench-index bench-window deps-test deps-bench deps-bench-window deps-fuzz native windows wine-prefix
+.PHONY: all run test test-native test-sanitize test-windows bench bench-index bench-start fuzz \
+        format clean bench-window deps-test deps-bench deps-bench-window deps-fuzz native windows \
+        wine-prefix
 
 all: native
 
@@ -96,6 +97,10 @@ bench: deps-bench native
 # over 100,000 small torrents (bench/index.sh says how).
 bench-index: deps-bench native
 	bench/index.sh build/native
+
+# How fast morvalebt-cli starts and answers a query from the index of make bench's collection.
+bench-start: deps-bench native
+	bench/cli_start.sh build/native
 
 # The window under Wine with 10,000 listed torrents: start-up, closing, the searches, the
 # report and a 10 MB paste, each beside its goal (bench/window.sh says how, and which

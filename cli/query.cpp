@@ -61,6 +61,7 @@ int run_query(const CommandArguments& args) {
 
   torrent_index::CollectionIndex index;
   if (!open_index(index, parsed.db, torrent_index::OpenMode::kRead)) return kExitIndexUnusable;
+  const torrent_index::ReadSnapshot snapshot(index);
   std::vector<torrent_index::QueryHit> hits;
   if (!torrent_index::find_torrents(index, query, hits)) return index_failure(index.failure());
 

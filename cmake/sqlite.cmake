@@ -45,7 +45,18 @@ if(WIN32)
   # Third-party code: built at SQLite's own recommended optimisation, none of our warnings.
   target_compile_options(morvale_sqlite PRIVATE -O2 -w)
 else()
+  # Debian's libsqlite3-dev: its static archive when the program links its libraries
+  # statically (MORVALE_STATIC_LIBS), with the maths, dl and threads it calls.
   find_package(SQLite3 REQUIRED)
   add_library(morvale_sqlite INTERFACE)
-  target_link_libraries(morvale_sqlite INTERFACE SQLite::SQLite3)
+  if(MORVALE_STATIC_LIBS)
+    get_filename_component(sqlite_folder ${SQLite3_LIBRARY} DIRECTORY)
+    find_library(MORVALE_SQLITE_ARCHIVE NAMES libsqlite3.a HINTS ${sqlite_folder} REQUIRED)
+    find_package(Threads REQUIRED)
+    target_include_directories(morvale_sqlite INTERFACE ${SQLite3_INCLUDE_DIRS})
+    target_link_libraries(morvale_sqlite INTERFACE ${MORVALE_SQLITE_ARCHIVE} m
+      ${CMAKE_DL_LIBS} Threads::Threads)
+  else()
+    target_link_libraries(morvale_sqlite INTERFACE SQLite::SQLite3)
+  endif()
 endif()

@@ -131,6 +131,85 @@ bool scan_for_word(sqlite3* db, const std::string& word, unsigned fields,
   return collect_ids(scan, ids);
 }
 
+// A candidate's texts that a query looks in, folded, read straight from the index's rows
+// (only the columns the check needs, each file path and tracker folded once for all the
+// words).
+class CandidateTexts {
+ public:
+  explicit CandidateTexts(sqlite3* db)
+      : row_(db, "SELECT path, status, name, comment, publisher FROM torrents WHERE id = ?1"),
+        files_(db, "SELECT path FROM files WHERE torrent = ?1"),
+        trackers_(db,
+                  "SELECT urls.url FROM trackers JOIN urls ON urls.id = trackers.url WHERE "
+                  "trackers.torrent = ?1 AND trackers.kind = 0") {}
+
+  bool ok() const { return row_.ok() && files_.ok() && trackers_.ok(); }
+  bool failed() const { return failed_; }
+
+  // The texts of torrent `id` in `fields`; false when it is gone from the index or a read
+  // failed (failed() says which).
+  bool read(std::int64_t id, unsigned fields) {
+    row_.bind(1, id);
+    const int found = row_.step();
+    failed_ = found != SQLITE_ROW && found != SQLITE_DONE;
+    if (found != SQLITE_ROW) {
+      row_.reset();
+      return false;
+    }
+    path.assign(row_.text(0));
+    status_ok = row_.integer(1) == kStatusOk;
+    name.assign(row_.text(2));
+    fold(name_folded, name);
+    fold(comment_folded, row_.text(3));
+    fold(publisher_folded, row_.text(4));
+    row_.reset();
+    if (!status_ok) return true;
+    file_count = 0;
+    tracker_count = 0;
+    if ((fields & kFieldFiles) && !read_list(files_, id, files_folded, file_count)) return false;
+    if ((fields & kFieldTrackers) && !read_list(trackers_, id, trackers_folded, tracker_count))
+      return false;
+    return true;
+  }
+
+  std::string path;
+  std::string name;
+  bool status_ok = false;
+  std::string name_folded;
+  std::string comment_folded;
+  std::string publisher_folded;
+  // The first file_count and tracker_count entries are the candidate's.
+  std::vector<std::string> files_folded;
+  std::size_t file_count = 0;
+  std::vector<std::string> trackers_folded;
+  std::size_t tracker_count = 0;
+
+ private:
+  static void fold(std::string& out, std::string_view text) {
+    out.clear();
+    append_folded(out, text);
+  }
+
+  // Each text of the statement's rows, folded into `texts` (its strings reused).
+  bool read_list(Statement& statement, std::int64_t id, std::vector<std::string>& texts,
+                 std::size_t& count) {
+    statement.bind(1, id);
+    int result = SQLITE_ROW;
+    while ((result = statement.step()) == SQLITE_ROW) {
+      if (count == texts.size()) texts.emplace_back();
+      fold(texts[count++], statement.text(0));
+    }
+    statement.reset();
+    failed_ = result != SQLITE_DONE;
+    return !failed_;
+  }
+
+  Statement row_;
+  Statement files_;
+  Statement trackers_;
+  bool failed_ = false;
+};
+
 struct Ranked {
   QueryHit hit;
   std::size_t name_words = 0;
@@ -157,9 +236,19 @@ std::vector<const char*> field_names(unsigned fields) {
   return names;
 }
 
+ReadSnapshot::ReadSnapshot(const CollectionIndex& index) : db_(index.db()) {
+  if (db_ != nullptr && sqlite3_get_autocommit(db_) != 0)
+    began_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (began_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 bool find_torrents(const CollectionIndex& index, const Query& query, std::vector<QueryHit>& hits) {
   hits.clear();
   sqlite3* db = index.db();
+  const ReadSnapshot snapshot(index);
   std::vector<std::string> words;
   for (const std::string& word : query.words) {
     std::string folded_word = folded(word);
@@ -224,44 +313,37 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
   }
 
   std::vector<Ranked> ranked;
-  TorrentLoader loader(index);
-  StoredTorrent torrent;
-  std::string text;
+  CandidateTexts candidate(db);
+  if (!candidate.ok()) return false;
   for (const std::int64_t id : *candidates) {
     // A row another run removed meanwhile is no hit.
-    if (!loader.load(id, torrent)) {
-      if (loader.failed()) return false;
+    if (!candidate.read(id, query.fields)) {
+      if (candidate.failed()) return false;
       continue;
     }
-    if (torrent.status != metadata::InfoStatus::kOk) continue;
-    const metadata::TorrentInfo& info = torrent.info;
+    if (!candidate.status_ok) continue;
     Ranked entry;
     bool all_found = true;
     for (const std::string& word : words) {
-      const auto holds = [&](std::string_view field_text) {
-        text.clear();
-        append_folded(text, field_text);
-        return text.find(word) != std::string::npos;
+      const auto holds = [&](const std::string& folded_text) {
+        return folded_text.find(word) != std::string::npos;
+      };
+      const auto any_holds = [&](const std::vector<std::string>& texts, std::size_t count) {
+        return std::any_of(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(count),
+                           holds);
       };
       unsigned found_in = 0;
-      if ((query.fields & kFieldName) && holds(info.name)) found_in |= kFieldName;
-      if (query.fields & kFieldFiles) {
-        for (const metadata::TorrentFile& file : info.files) {
-          if (holds(file.path)) {
-            found_in |= kFieldFiles;
-            break;
-          }
-        }
+      if ((query.fields & kFieldName) && holds(candidate.name_folded)) found_in |= kFieldName;
+      if ((query.fields & kFieldFiles) && any_holds(candidate.files_folded, candidate.file_count)) {
+        found_in |= kFieldFiles;
       }
-      if ((query.fields & kFieldComment) && holds(info.comment)) found_in |= kFieldComment;
-      if ((query.fields & kFieldPublisher) && holds(info.publisher)) found_in |= kFieldPublisher;
-      if (query.fields & kFieldTrackers) {
-        for (const std::string& tracker : info.trackers) {
-          if (holds(tracker)) {
-            found_in |= kFieldTrackers;
-            break;
-          }
-        }
+      if ((query.fields & kFieldComment) && holds(candidate.comment_folded))
+        found_in |= kFieldComment;
+      if ((query.fields & kFieldPublisher) && holds(candidate.publisher_folded))
+        found_in |= kFieldPublisher;
+      if ((query.fields & kFieldTrackers) &&
+          any_holds(candidate.trackers_folded, candidate.tracker_count)) {
+        found_in |= kFieldTrackers;
       }
       if (found_in == 0) {
         all_found = false;
@@ -274,8 +356,8 @@ bool find_torrents(const CollectionIndex& index, const Query& query, std::vector
     }
     if (!all_found) continue;
     entry.hit.id = id;
-    entry.hit.path = torrent.path;
-    entry.hit.name = info.name;
+    entry.hit.path = candidate.path;
+    entry.hit.name = candidate.name;
     ranked.push_back(std::move(entry));
   }
   std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {

@@ -46,6 +46,21 @@ struct QueryHit {
 // False on a database failure.
 bool find_torrents(const CollectionIndex& index, const Query& query, std::vector<QueryHit>& hits);
 
+// One read transaction over everything a command reads while it lives: the index is locked
+// and checked for another program's changes once instead of at every statement, and every
+// read sees the same state of it. Does nothing inside a transaction already open.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(const CollectionIndex& index);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  sqlite3* db_;
+  bool began_ = false;
+};
+
 // Every torrent stored with status ok, by path, as the duplicate search takes them.
 bool stored_identities(const CollectionIndex& index,
                        std::vector<collection::TorrentIdentity>& identities);

@@ -202,6 +202,12 @@ class Cp936Tables {
 }  // namespace
 
 void append_utf8_to_cp936(std::string& out, std::string_view utf8) {
+  // ASCII is the same in code page 936; the tables (and iconv) are made only when needed.
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.append(utf8.substr(0, utf8.find('\0')));
+    return;
+  }
   Cp936Tables& tables = Cp936Tables::get();
   const std::size_t appended_from = out.size();
   // A character is held back until the next one shows whether a mark joins it.
