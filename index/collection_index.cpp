@@ -2,13 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
+#include "index/searchable_text.h"
 #include "index/sqlite_statement.h"
 #include "index/text_fold.h"
 #include "platform/codepage.h"
@@ -24,9 +25,14 @@ constexpr int kBusyWaitMilliseconds = 10000;
 // A batch is committed after this many files read or this much time, whichever comes first:
 // large enough that the full-text index is written in few large pieces, small enough that
 // an interruption costs little and another process gets its turn.
-constexpr std::uint64_t kBatchFiles = 2000;
+constexpr std::uint64_t kBatchFiles = 5000;
 constexpr auto kBatchTime = std::chrono::seconds(2);
 
+// The texts' full-text table gathers the terms of the rows written in a transaction in
+// memory and writes them out when the memory they take passes its "hashsize" (1 MB unless
+// set), each time as a segment that it merges with the others later; 64 MB lets a whole
+// batch's texts (a few megabytes) go out once, at its commit. The index of the trackers by
+// URL is not made here (kTrackersByUrl).
 constexpr const char* kSchema = R"sql(
 CREATE TABLE torrents(
   id INTEGER PRIMARY KEY,
@@ -65,12 +71,18 @@ CREATE TABLE trackers(
   position INTEGER NOT NULL,
   url INTEGER NOT NULL,
   PRIMARY KEY(torrent, kind, position)) WITHOUT ROWID;
-CREATE INDEX trackers_url ON trackers(url);
 CREATE VIRTUAL TABLE texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
   detail=none);
 CREATE VIRTUAL TABLE url_texts USING fts5(text, tokenize='trigram case_sensitive 1', content='',
   detail=none);
+INSERT INTO texts(texts, rank) VALUES('hashsize', 67108864);
 )sql";
+
+// The index of the trackers by URL, made at the end of the first run rather than with the
+// rows: sorting all the rows at once costs a fraction of keeping the index in order row by
+// row, and a first run stores every row. A run stopped before its end leaves it to the next.
+// Until it is made, looking up the torrents of a tracker reads the whole table.
+constexpr const char* kTrackersByUrl = "CREATE INDEX IF NOT EXISTS trackers_url ON trackers(url)";
 
 // trackers.kind
 constexpr std::int64_t kTracker = 0;
@@ -95,13 +107,47 @@ void bind_text_or_null(Statement& statement, int parameter, std::string_view tex
   }
 }
 
-constexpr std::size_t kFilesAtOnce = 32;
+// Inserts rows of four columns into a table, as many to a statement as it can: one statement
+// step per row costs more than the row. Statements of 32, 16, 8, 4, 2 and 1 rows, so that
+// any number of rows takes at most five statements more than count / 32.
+class RowInserter {
+ public:
+  // `into` is "table(column, column, column, column)".
+  RowInserter(sqlite3* db, std::string_view into) {
+    for (std::size_t rows = kMostRows; rows > 0; rows /= 2) {
+      std::string sql = "INSERT INTO ";
+      sql += into;
+      sql += " VALUES";
+      for (std::size_t i = 0; i < rows; ++i) sql += i == 0 ? "(?,?,?,?)" : ",(?,?,?,?)";
+      statements_.push_back(std::make_unique<Statement>(db, sql));
+    }
+  }
 
-std::string many_files_sql() {
-  std::string sql = "INSERT INTO files(torrent, position, path, size) VALUES";
-  for (std::size_t i = 0; i < kFilesAtOnce; ++i) sql += i == 0 ? "(?,?,?,?)" : ",(?,?,?,?)";
-  return sql;
-}
+  bool ok() const {
+    return std::all_of(statements_.begin(), statements_.end(),
+                       [](const auto& statement) { return statement->ok(); });
+  }
+
+  // bind_row(statement, first_parameter, i) binds the four values of row i.
+  template <typename BindRow>
+  bool insert(std::size_t count, const BindRow& bind_row) {
+    std::size_t done = 0;
+    std::size_t rows = kMostRows;
+    for (const auto& statement : statements_) {
+      for (; count - done >= rows; done += rows) {
+        for (std::size_t i = 0; i < rows; ++i)
+          bind_row(*statement, static_cast<int>(i) * 4 + 1, done + i);
+        if (!statement->run()) return false;
+      }
+      rows /= 2;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kMostRows = 32;
+  std::vector<std::unique_ptr<Statement>> statements_;  // of kMostRows rows, then half as many...
+};
 
 // Writes rows, one batch in a transaction at a time.
 class Writer {
@@ -114,10 +160,8 @@ class Writer {
                "creation_date, created_by, comment, publisher, encoding, text_encoding, private) "
                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
                "?17, ?18, ?19)"),
-        store_file_(db_, "INSERT INTO files(torrent, position, path, size) VALUES(?1, ?2, ?3, ?4)"),
-        store_files_(db_, many_files_sql()),
-        store_tracker_(db_,
-                       "INSERT INTO trackers(torrent, kind, position, url) VALUES(?1, ?2, ?3, ?4)"),
+        store_files_(db_, "files(torrent, position, path, size)"),
+        store_trackers_(db_, "trackers(torrent, kind, position, url)"),
         store_text_(db_, "INSERT INTO texts(rowid, text) VALUES(?1, ?2)"),
         forget_text_(db_, "INSERT INTO texts(texts, rowid, text) VALUES('delete', ?1, ?2)"),
         forget_files_(db_, "DELETE FROM files WHERE torrent = ?1"),
@@ -137,7 +181,7 @@ class Writer {
         loader_(index) {}
 
   bool ok() const {
-    return store_.ok() && store_file_.ok() && store_files_.ok() && store_tracker_.ok() &&
+    return store_.ok() && store_files_.ok() && store_trackers_.ok() &&
            store_text_.ok() && forget_text_.ok() && forget_files_.ok() && forget_trackers_.ok() &&
            forget_torrent_.ok() && find_path_.ok() && find_id_.ok() && find_url_.ok() &&
            store_url_.ok() && store_url_text_.ok() && unused_urls_.ok() && forget_url_.ok() &&
@@ -146,7 +190,7 @@ class Writer {
 
   // Stores a file's row, in place of the row its path has (which another run may have
   // written meanwhile); returns its id, or 0 on a failure.
-  // `text` is searchable_text(info).
+  // `text` is the searchable text of `info` (searchable_text.h).
   std::int64_t store(std::string_view path, std::int64_t size, std::int64_t modified,
                      std::int64_t status, const metadata::TorrentInfo& info,
                      std::string_view text) {
@@ -188,33 +232,19 @@ class Writer {
     if (id == 0) id = sqlite3_last_insert_rowid(db_);
     if (!ok) return id;
 
-    // Most files go kFilesAtOnce to a statement: one step per row costs more than the row.
-    const std::size_t count = info.files.size();
-    std::size_t position = 0;
-    for (; position + kFilesAtOnce <= count; position += kFilesAtOnce) {
-      for (std::size_t i = 0; i < kFilesAtOnce; ++i) {
-        const metadata::TorrentFile& file = info.files[position + i];
-        const int first = static_cast<int>(i) * 4 + 1;
-        store_files_.bind(first, id);
-        store_files_.bind(first + 1, static_cast<std::int64_t>(position + i));
-        store_files_.bind(first + 2, file.path);
-        store_files_.bind(first + 3, static_cast<std::int64_t>(file.size));
-      }
-      if (!store_files_.run()) return 0;
-    }
-    for (; position < count; ++position) {
+    const auto bind_file = [&](Statement& statement, int first, std::size_t position) {
       const metadata::TorrentFile& file = info.files[position];
-      store_file_.bind(1, id);
-      store_file_.bind(2, static_cast<std::int64_t>(position));
-      store_file_.bind(3, file.path);
-      store_file_.bind(4, static_cast<std::int64_t>(file.size));
-      if (!store_file_.run()) return 0;
-    }
-    if (!store_urls(id, kTracker, info.trackers) || !store_urls(id, kWebSeed, info.web_seeds))
+      statement.bind(first, id);
+      statement.bind(first + 1, static_cast<std::int64_t>(position));
+      statement.bind_in_place(first + 2, file.path);
+      statement.bind(first + 3, static_cast<std::int64_t>(file.size));
+    };
+    if (!store_files_.insert(info.files.size(), bind_file)) return 0;
+    trackers_.clear();
+    if (!find_urls(kTracker, info.trackers) || !find_urls(kWebSeed, info.web_seeds) ||
+        !store_trackers(id))
       return 0;
-    store_text_.bind(1, id);
-    store_text_.bind(2, text);
-    if (!store_text_.run()) return 0;
+    defer_text(store_text_, id, std::string(text));
     return id;
   }
 
@@ -239,11 +269,10 @@ class Writer {
 
   bool commit() {
     if (!in_transaction_) return true;
+    if (!write_texts()) return false;
     in_transaction_ = false;
     return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   }
-
-  bool wrote() const { return logging_; }
 
   ~Writer() {
     if (in_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -254,57 +283,82 @@ class Writer {
   // than failing halfway through one.
   bool begin() {
     if (in_transaction_) return true;
-    if (!logging_) {
-      // The write-ahead log lets queries read while this run writes, and makes a batch one
-      // append. Only once there is something to write: a run that finds nothing changed
-      // writes nothing at all.
-      sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-      // While the run writes, batches are not forced to the disk: a committed batch is in the
-      // log as soon as it is written, so it survives the process being stopped or killed at
-      // any moment; only a power loss or a crash of the system could lose the last batches,
-      // and the index is a cache of the disk. The run forces everything to the disk once, at
-      // its end (refresh).
-      sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-      // Room for the pages a batch touches, so that they are not read back from the log.
+    if (!set_up_) {
+      // Each batch is a transaction of the rollback journal, forced to the disk at its
+      // commit: a batch is kept whole or not at all however the run ends, even by a power
+      // loss, and queries read between batches. Written straight into the file, pages are
+      // written once; a write-ahead log would write every page twice. An index left in the
+      // log's mode by an earlier version goes back to it here, when no other process has it
+      // open. Only once there is something to write: a run that finds nothing changed writes
+      // nothing at all.
+      sqlite3_busy_timeout(db_, 0);
+      sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+      sqlite3_busy_timeout(db_, kBusyWaitMilliseconds);
+      // Room for all the pages a batch touches: a batch larger than the cache would write
+      // pages out before its commit, and lock out the queries until then.
       sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
-      logging_ = true;
+      set_up_ = true;
     }
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     in_transaction_ = true;
+    // What the URL ids were known to be holds while this run has the write lock: between two
+    // batches another run may take out URLs no torrent names any more.
+    url_ids_.clear();
     batch_files_ = 0;
     batch_start_ = std::chrono::steady_clock::now();
     return true;
   }
 
   // Each URL is kept once, with its text in the full-text index once, however many torrents
-  // name it: most torrents share a few trackers.
-  bool store_urls(std::int64_t id, std::int64_t kind, const std::vector<std::string>& urls) {
+  // name it: most torrents share a few trackers. Adds the torrent's tracker rows to make.
+  bool find_urls(std::int64_t kind, const std::vector<std::string>& urls) {
     std::int64_t position = 0;
     for (const std::string& url : urls) {
-      std::int64_t url_id = 0;
-      find_url_.bind(1, url);
-      const int found = find_url_.step();
-      if (found == SQLITE_ROW) url_id = find_url_.integer(0);
-      find_url_.reset();
-      if (found != SQLITE_ROW && found != SQLITE_DONE) return false;
+      std::int64_t& url_id = url_ids_[url];
+      if (url_id == 0) {
+        find_url_.bind(1, url);
+        const int found = find_url_.step();
+        if (found == SQLITE_ROW) url_id = find_url_.integer(0);
+        find_url_.reset();
+        if (found != SQLITE_ROW && found != SQLITE_DONE) return false;
+      }
       if (url_id == 0) {
         store_url_.bind(1, url);
         if (!store_url_.run()) return false;
         url_id = sqlite3_last_insert_rowid(db_);
-        store_url_text_.bind(1, url_id);
-        store_url_text_.bind(2, folded(url));
-        if (!store_url_text_.run()) return false;
+        defer_text(store_url_text_, url_id, folded(url));
       }
-      store_tracker_.bind(1, id);
-      store_tracker_.bind(2, kind);
-      store_tracker_.bind(3, position++);
-      store_tracker_.bind(4, url_id);
-      if (!store_tracker_.run()) return false;
+      trackers_.push_back({kind, position++, url_id});
     }
     return true;
   }
 
+  bool store_trackers(std::int64_t id) {
+    return store_trackers_.insert(trackers_.size(),
+                                  [&](Statement& statement, int first, std::size_t i) {
+                                    const TrackerRow& row = trackers_[i];
+                                    statement.bind(first, id);
+                                    statement.bind(first + 1, row.kind);
+                                    statement.bind(first + 2, row.position);
+                                    statement.bind(first + 3, row.url);
+                                  });
+  }
+
+  struct TrackerRow {
+    std::int64_t kind;
+    std::int64_t position;
+    std::int64_t url;
+  };
+
  public:
+  // Makes the index of the trackers by URL when the index has none yet (kTrackersByUrl).
+  bool make_trackers_by_url() {
+    Statement exists(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'trackers_url'");
+    const int found = exists.step();
+    if (found == SQLITE_ROW) return true;
+    return found == SQLITE_DONE && begin() && execute(db_, kTrackersByUrl);
+  }
+
   // Takes out the URLs no torrent names any more.
   bool forget_unused_urls() {
     if (!begin()) return false;
@@ -316,24 +370,40 @@ class Writer {
     unused_urls_.reset();
     if (result != SQLITE_DONE) return false;
     for (const auto& [url_id, url] : unused) {
-      forget_url_text_.bind(1, url_id);
-      forget_url_text_.bind(2, folded(url));
+      defer_text(forget_url_text_, url_id, folded(url));
       forget_url_.bind(1, url_id);
-      if (!forget_url_text_.run() || !forget_url_.run()) return false;
+      if (!forget_url_.run()) return false;
     }
     return true;
   }
 
  private:
+  // The full-text tables' writes wait for the end of the batch and then go in one after
+  // another, in the order they were asked for. Any other write between two of them makes
+  // SQLite's full-text table write out the terms it gathers in memory (each such statement
+  // opens a savepoint, and the table writes its pending terms at every savepoint); a
+  // batch's texts would become a segment per torrent for the table to merge again, most of
+  // an index build's time.
+  void defer_text(Statement& statement, std::int64_t rowid, std::string text) {
+    deferred_.push_back({&statement, rowid, std::move(text)});
+  }
+
+  bool write_texts() {
+    for (DeferredText& write : deferred_) {
+      write.statement->bind(1, write.rowid);
+      write.statement->bind_in_place(2, write.text);
+      if (!write.statement->run()) return false;
+    }
+    deferred_.clear();
+    return true;
+  }
+
   // The full-text index keeps no copy of the texts, so a row's entry is taken out by giving
   // its text again, made from the stored rows as it was made when they were written.
   bool forget_content(std::int64_t id) {
     if (!loader_.load(id, old_)) return false;
-    if (old_.status == metadata::InfoStatus::kOk) {
-      forget_text_.bind(1, id);
-      forget_text_.bind(2, searchable_text(old_.info));
-      if (!forget_text_.run()) return false;
-    }
+    if (old_.status == metadata::InfoStatus::kOk)
+      defer_text(forget_text_, id, old_text_.make(old_.info));
     forget_files_.bind(1, id);
     forget_trackers_.bind(1, id);
     return forget_files_.run() && forget_trackers_.run();
@@ -341,9 +411,8 @@ class Writer {
 
   sqlite3* db_;
   Statement store_;
-  Statement store_file_;
-  Statement store_files_;  // kFilesAtOnce rows
-  Statement store_tracker_;
+  RowInserter store_files_;
+  RowInserter store_trackers_;
   Statement store_text_;
   Statement forget_text_;
   Statement forget_files_;
@@ -359,8 +428,19 @@ class Writer {
   Statement find_id_;
   TorrentLoader loader_;
   StoredTorrent old_;
+  SearchableText old_text_;
+  // A full-text write (a statement on `texts` or `url_texts` with its rowid and text)
+  // waiting for the end of the batch.
+  struct DeferredText {
+    Statement* statement;
+    std::int64_t rowid;
+    std::string text;
+  };
+  std::vector<DeferredText> deferred_;
+  std::unordered_map<std::string, std::int64_t> url_ids_;  // in this transaction
+  std::vector<TrackerRow> trackers_;                         // the torrent's, to store
   bool in_transaction_ = false;
-  bool logging_ = false;
+  bool set_up_ = false;
   std::uint64_t batch_files_ = 0;
   std::chrono::steady_clock::time_point batch_start_;
 };
@@ -631,31 +711,6 @@ bool TorrentLoader::load(std::int64_t id, StoredTorrent& torrent) {
   return !failed_;
 }
 
-std::string searchable_text(const metadata::TorrentInfo& info) {
-  std::string text;
-  const auto line = [&](std::string_view part) {
-    append_folded(text, part);
-    text += '\n';
-  };
-  line(info.name);
-  // Each folder and file name once, in the order first met: a folder's name would otherwise
-  // be indexed again for every file below it, which is most of the index's work.
-  std::unordered_set<std::string_view> components;
-  for (const metadata::TorrentFile& file : info.files) {
-    std::string_view rest = file.path;
-    for (;;) {
-      const std::size_t slash = rest.find('/');
-      const std::string_view component = rest.substr(0, slash);
-      if (components.insert(component).second) line(component);
-      if (slash == std::string_view::npos) break;
-      rest.remove_prefix(slash + 1);
-    }
-  }
-  line(info.comment);
-  line(info.publisher);
-  return text;
-}
-
 bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
              const RefreshHooks& hooks, RefreshCounts& counts, std::string& message) {
   struct Known {
@@ -742,6 +797,7 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
     struct Room {
       std::string buffer;
       metadata::BencodeDocument document;
+      SearchableText text;
     };
     return [&to_read, &stop, room = std::make_shared<Room>()](std::size_t i, ReadTorrent& read) {
       read.status = kStatusMissing;
@@ -755,7 +811,7 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
         return;
       }
       read.status = kStatusOk;
-      read.text = searchable_text(read.info);
+      read.text = room->text.make(read.info);
     };
   };
   const ReadFunction store = [&](std::size_t i, ReadTorrent& read) {
@@ -801,20 +857,13 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
       ++counts.removed;
     }
   }
+  if (!failed && !writer.make_trackers_by_url()) failed = true;
   if (!failed && (counts.removed > 0 || counts.read > 0) && !writer.forget_unused_urls()) {
     failed = true;
   }
   if (failed || !writer.commit()) {
     message = index.failure();
     return false;
-  }
-  // At rest the index is one file again, readable where its folder cannot be written (a
-  // read-only disk, a copy on a disc). Only when no other process has it open; never waited for.
-  if (writer.wrote()) {
-    sqlite3_exec(index.db(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(index.db(), 0);
-    sqlite3_exec(index.db(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(index.db(), kBusyWaitMilliseconds);
   }
   return true;
 }

@@ -21,7 +21,7 @@ namespace torrent_index {
 // another application id is not ours and is never written; one of ours with an older
 // schema version is rebuilt, one with a newer version is left alone.
 inline constexpr std::int32_t kApplicationId = 0x4D764978;  // "MvIx"
-inline constexpr std::int32_t kSchemaVersion = 2;
+inline constexpr std::int32_t kSchemaVersion = 3;
 
 enum class OpenMode {
   kRead,    // the index must exist; nothing is written
@@ -86,7 +86,7 @@ struct RefreshCounts {
 struct ReadTorrent {
   std::int64_t status = 0;  // kStatusOk, kStatusMissing or kStatusInvalid
   metadata::TorrentInfo info;
-  std::string text;  // searchable_text(info) when status is kStatusOk
+  std::string text;  // its searchable text (searchable_text.h) when status is kStatusOk
 };
 // fn(i, read): the reading of the i-th file to read into `read`, or its storing.
 using ReadFunction = std::function<void(std::size_t, ReadTorrent&)>;
@@ -143,11 +143,5 @@ class TorrentLoader {
   std::unique_ptr<Statements> statements_;
   bool failed_ = false;
 };
-
-// The text the full-text index holds for a torrent: its name, each distinct folder and file
-// name of its file paths (so a word that spans a "/" is not found through it), comment and
-// publisher, folded (text_fold.h), one a line. Tracker and web seed URLs are kept once each,
-// with their folded text in a full-text index of their own.
-std::string searchable_text(const metadata::TorrentInfo& info);
 
 }  // namespace torrent_index

@@ -37,6 +37,11 @@ void Statement::bind(int parameter, std::string_view text) {
                     static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bind_in_place(int parameter, std::string_view text) {
+  sqlite3_bind_text(statement_, parameter, text.empty() ? "" : text.data(),
+                    static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
 void Statement::bind_null(int parameter) { sqlite3_bind_null(statement_, parameter); }
 
 int Statement::step() { return statement_ == nullptr ? SQLITE_MISUSE : sqlite3_step(statement_); }

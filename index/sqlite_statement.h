@@ -25,6 +25,9 @@ class Statement {
   // Parameters count from 1, columns from 0.
   void bind(int parameter, std::int64_t value);
   void bind(int parameter, std::string_view text);  // copied by SQLite
+  // Not copied: the text must stay where it is until the statement has run. For the texts
+  // of a row being stored, which are written many thousand times a second.
+  void bind_in_place(int parameter, std::string_view text);
   void bind_null(int parameter);
 
   // SQLITE_ROW, SQLITE_DONE or an error code.

@@ -2,14 +2,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "index/collection_index.h"
 #include "index/index_query.h"
+#include "index/searchable_text.h"
 #include "index/text_fold.h"
 #include "platform/directory.h"
 #include "test_files.h"
@@ -204,6 +207,44 @@ TEST(CollectionIndex, UpdatedIndexEqualsAFreshBuildAfterEveryChange) {
   check_against_fresh_build("renamed folder");
 }
 
+std::int64_t single_number(const CollectionIndex& index, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(index.db(), sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW) << sql;
+  const std::int64_t number = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return number;
+}
+
+// A batch's texts reach the full-text index together, as one segment, not one per torrent
+// for the index to merge again; the trackers' index by URL is made at a run's end, also by a
+// run that finds nothing to read after one stopped before its end.
+TEST(CollectionIndex, ARunWritesABatchOfTextsAtOnceAndIndexesTheTrackersAtItsEnd) {
+  testing_support::TempDir temp;
+  const fs::path tree = fs::path(temp.path()) / "tree";
+  copy_samples(tree);
+  CollectionIndex index;
+  std::string message;
+  ASSERT_EQ(index.open(temp.path_of("i.sqlite3"), OpenMode::kUpdate, message), OpenStatus::kOk)
+      << message;
+  // Without merging, the table has a segment for each time it wrote its terms out.
+  ASSERT_EQ(sqlite3_exec(index.db(),
+                         "INSERT INTO texts(texts, rank) VALUES('automerge', 0); "
+                         "INSERT INTO texts(texts, rank) VALUES('crisismerge', 1000)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_GT(refresh(index, tree.string()).read, 10u);
+  EXPECT_EQ(single_number(index, "SELECT count(DISTINCT segid) FROM texts_idx"), 1);
+  const char* const has_url_index =
+      "SELECT count(*) FROM sqlite_schema WHERE name = 'trackers_url'";
+  EXPECT_EQ(single_number(index, has_url_index), 1);
+
+  ASSERT_EQ(sqlite3_exec(index.db(), "DROP INDEX trackers_url", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(refresh(index, tree.string()).read, 0u);
+  EXPECT_EQ(single_number(index, has_url_index), 1);
+}
+
 TEST(CollectionIndex, RowsBelowOtherFoldersAreLeftAlone) {
   testing_support::TempDir temp;
   const fs::path a = fs::path(temp.path()) / "a";
@@ -388,6 +429,101 @@ TEST(CollectionIndex, AnIndexOfAnOlderSchemaIsRebuilt) {
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(statement, 0), 0);
   sqlite3_finalize(statement);
+}
+
+// The runs of three characters of UTF-8 text, as the full-text index cuts them.
+std::set<std::string> trigrams_of(const std::string& text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  starts.push_back(text.size());
+  std::set<std::string> trigrams;
+  for (std::size_t i = 0; i + 3 < starts.size(); ++i)
+    trigrams.insert(text.substr(starts[i], starts[i + 3] - starts[i]));
+  return trigrams;
+}
+
+metadata::TorrentInfo info_of(std::string name, std::vector<std::string> paths,
+                              std::string comment = "", std::string publisher = "") {
+  metadata::TorrentInfo info;
+  info.name = std::move(name);
+  for (std::string& path : paths) info.files.push_back({std::move(path), 1});
+  info.comment = std::move(comment);
+  info.publisher = std::move(publisher);
+  return info;
+}
+
+TEST(SearchableText, HoldsEveryRunOfThreeOfEveryTextAndNothingElse) {
+  std::vector<std::string> episodes;
+  for (int i = 1; i <= 120; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Show S01/Season One Extras/Episode %03d Title.mkv", i);
+    episodes.push_back(name);
+  }
+  // Enough different characters that the set of runs met has to grow several times.
+  std::vector<std::string> ideographs;
+  for (int i = 0; i < 60; ++i) {
+    std::string name;
+    for (int k = 0; k < 40; ++k) {
+      const unsigned code = 0x4E00 + static_cast<unsigned>((i * 40 + k) * 7919 % 20000);
+      name += static_cast<char>(0xE0 | code >> 12);
+      name += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      name += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    ideographs.push_back("字/" + name + ".txt");
+  }
+  const std::vector<metadata::TorrentInfo> infos = {
+      info_of("Album", {"Album/CD1/01 Track.flac", "Album/CD1/02 Track.flac",
+                        "Album/CD2/01 Track.flac", "Album/cover.jpg"},
+              "Ripped by Someone", "Publisher"),
+      // A folder met again after another; a folder whose name begins with the one before.
+      info_of("x", {"a/b.txt", "ab/c.txt", "abc/de", "abc/def/g.txt", "a/zzz.txt", "b", "bc"}),
+      info_of("三体 全集", {"中文字幕/第01集.mkv", "中文字幕/第02集.mkv", "花样年华/第01集.mkv"},
+              "ＡＢＣｄｅｆ　全角", "字幕组"),
+      info_of("emoji \xF0\x9F\x8E\xAC film", {"\xF0\x9F\x8E\xAC/\xF0\x9F\x8E\xAC\xF0\x9F\x8E\xAC.mp4"}),
+      info_of("Show S01", episodes),
+      info_of("字", ideographs),
+  };
+  torrent_index::SearchableText maker;
+  for (const metadata::TorrentInfo& info : infos) {
+    SCOPED_TRACE(info.name);
+    const std::string text = maker.make(info);
+    std::vector<std::string> texts = {info.name, info.comment, info.publisher};
+    for (const metadata::TorrentFile& file : info.files) {
+      std::size_t start = 0;
+      for (std::size_t slash; (slash = file.path.find('/', start)) != std::string::npos;
+           start = slash + 1)
+        texts.push_back(file.path.substr(start, slash - start));
+      texts.push_back(file.path.substr(start));
+    }
+    const std::set<std::string> made = trigrams_of(text);
+    std::string folded_texts;
+    for (const std::string& one : texts) {
+      const std::string folded = torrent_index::folded(one);
+      folded_texts += folded + "\n";
+      for (const std::string& trigram : trigrams_of(folded))
+        EXPECT_TRUE(made.count(trigram)) << "'" << trigram << "' of '" << one << "'";
+    }
+    // Each line is a piece of one text, so nothing is found that no text holds.
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = text.substr(start, end - start);
+      EXPECT_GE(line.size(), 3u);
+      EXPECT_NE(folded_texts.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(start, text.size());  // ends with a line break
+    // The same text again after other torrents, and from a maker of its own: the index takes
+    // a changed torrent's entry out by making its text again.
+    EXPECT_EQ(torrent_index::searchable_text(info), text);
+  }
+  for (const metadata::TorrentInfo& info : infos) EXPECT_EQ(maker.make(info), torrent_index::searchable_text(info));
+  // Names that repeat each other leave little to index.
+  const std::size_t whole = std::accumulate(episodes.begin(), episodes.end(), std::size_t{0},
+                                            [](std::size_t sum, const std::string& path) {
+                                              return sum + path.size();
+                                            });
+  EXPECT_LT(torrent_index::searchable_text(infos[4]).size() * 5, whole);
 }
 
 TEST(TextFold, LatinCaseAndFullWidthFormsFoldAlike) {
