@@ -249,6 +249,11 @@ std::string utf8_to_cp936(std::string_view utf8) {
 }
 
 std::string cp936_to_utf8(std::string_view cp936) {
+  // ASCII is the same in UTF-8; the tables (and iconv) are made only when needed.
+  if (std::all_of(cp936.begin(), cp936.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(cp936);
+  }
   Cp936Tables& tables = Cp936Tables::get();
   std::string out;
   out.reserve(cp936.size() + cp936.size() / 2);
