@@ -286,11 +286,11 @@ class Writer {
     if (!set_up_) {
       // Each batch is a transaction of the rollback journal, forced to the disk at its
       // commit: a batch is kept whole or not at all however the run ends, even by a power
-      // loss, and queries read between batches. Written straight into the file, pages are
-      // written once; a write-ahead log would write every page twice. An index left in the
-      // log's mode by an earlier version goes back to it here, when no other process has it
-      // open. Only once there is something to write: a run that finds nothing changed writes
-      // nothing at all.
+      // loss, and queries read while it is written, waiting only for its commit. Written
+      // straight into the file, pages are written once; a write-ahead log would write every
+      // page twice. An index that an earlier version left in the log's mode is brought back
+      // to the journal here, when no other process has it open. Only once there is
+      // something to write: a run that finds nothing changed writes nothing at all.
       sqlite3_busy_timeout(db_, 0);
       sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
       sqlite3_busy_timeout(db_, kBusyWaitMilliseconds);
