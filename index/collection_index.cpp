@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -351,13 +352,8 @@ class Writer {
   };
 
  public:
-  // Makes the index of the trackers by URL when the index has none yet (kTrackersByUrl).
-  bool make_trackers_by_url() {
-    Statement exists(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'trackers_url'");
-    const int found = exists.step();
-    if (found == SQLITE_ROW) return true;
-    return found == SQLITE_DONE && begin() && execute(db_, kTrackersByUrl);
-  }
+  // Makes the index of the trackers by URL (kTrackersByUrl), which the index has none of.
+  bool make_trackers_by_url() { return begin() && execute(db_, kTrackersByUrl); }
 
   // Takes out the URLs no torrent names any more.
   bool forget_unused_urls() {
@@ -735,11 +731,13 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
     }
   }
 
-  Writer writer(index);
-  if (!writer.ok()) {
-    message = index.failure();
-    return false;
-  }
+  // Made at the first write: a run that finds nothing changed prepares none of its
+  // statements. Null when they cannot be prepared.
+  std::optional<Writer> writer;
+  const auto writing = [&]() -> Writer* {
+    if (!writer) writer.emplace(index);
+    return writer->ok() ? &*writer : nullptr;
+  };
   bool failed = false;
   std::vector<std::string> unlisted;  // UTF-8 folders whose rows are kept as they are
   // The files to read, in the order the walk found them.
@@ -820,11 +818,13 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
     ++counts.read;
     if (read.status == kStatusInvalid) ++counts.invalid;
     if (read.status == kStatusMissing) ++counts.unreadable;
-    file.entry->id = writer.store(file.path, file.stamp.size, file.stamp.modified, read.status,
-                                  read.info, read.text);
+    Writer* const to = writing();
+    file.entry->id = to == nullptr ? 0
+                                   : to->store(file.path, file.stamp.size, file.stamp.modified,
+                                               read.status, read.info, read.text);
     if (file.entry->id == 0) failed = true;
     if (!failed && hooks.file_read) hooks.file_read();
-    if (!failed && !writer.batch_done_one()) failed = true;
+    if (!failed && !to->batch_done_one()) failed = true;
     if (failed) stop = true;
     if (hooks.progress) hooks.progress(counts);
   };
@@ -850,18 +850,29 @@ bool refresh(CollectionIndex& index, const std::vector<RefreshRoot>& roots,
       bool kept = false;
       for (const std::string& folder : unlisted) kept = kept || starts_with(stored_path, folder);
       if (kept) continue;
-      if (!writer.forget(entry.id) || !writer.batch_done_one()) {
+      Writer* const to = writing();
+      if (to == nullptr || !to->forget(entry.id) || !to->batch_done_one()) {
         failed = true;
         break;
       }
       ++counts.removed;
     }
   }
-  if (!failed && !writer.make_trackers_by_url()) failed = true;
-  if (!failed && (counts.removed > 0 || counts.read > 0) && !writer.forget_unused_urls()) {
-    failed = true;
+  if (!failed) {
+    Statement exists(index.db(), "SELECT 1 FROM sqlite_schema WHERE name = 'trackers_url'");
+    const int found = exists.step();
+    if (found == SQLITE_DONE) {
+      Writer* const to = writing();
+      failed = to == nullptr || !to->make_trackers_by_url();
+    } else if (found != SQLITE_ROW) {
+      failed = true;
+    }
   }
-  if (failed || !writer.commit()) {
+  if (!failed && (counts.removed > 0 || counts.read > 0)) {
+    Writer* const to = writing();
+    failed = to == nullptr || !to->forget_unused_urls();
+  }
+  if (failed || (writer && !writer->commit())) {
     message = index.failure();
     return false;
   }
