@@ -198,12 +198,13 @@ fi
 # ---- report ------------------------------------------------------------------
 cpu=$(grep -m1 '^model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//')
 load=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo n/a)
-"$py" - "$count10" "$bytes10" "$t_json" "$t_build" "$size10" "$t_refresh" "$t_find" "$t_gnu" \
+PYTHONPATH="$here" "$py" - "$count10" "$bytes10" "$t_json" "$t_build" "$size10" "$t_refresh" "$t_find" "$t_gnu" \
     "$t_query10" "$t_query10_max" "$t_search" "$opened" "$count100" "$t_build100" "$size100" \
     "$t_query100" "$t_query100_max" "$t_query10_long" "$t_query10_short" "$t_query100_long" \
     "$t_query100_short" "$(nproc)" "${cpu:-unknown}" "$load" \
     "$(date '+%Y-%m-%d %H:%M:%S %Z')" <<'EOF'
 import sys
+from figures import print_figures
 (count10, bytes10, t_json, t_build, size10, t_refresh, t_find, t_gnu, t_q10, t_q10_max,
  t_search, opened, count100, t_build100, size100, t_q100, t_q100_max, t_q10_long, t_q10_short,
  t_q100_long, t_q100_short, ncpu, cpu, load, date) = sys.argv[1:]
@@ -233,17 +234,7 @@ rows = [
     (f"k. index {count100:,} small torrents, per torrent vs at {count10:,}", per100, per10, us, 1.0),
     (f"l. query over {count100:,}, median of 50 words, vs 50 ms", num(t_q100), 0.050, secs, 1.0),
 ]
-w = max(len(r[0]) for r in rows)
-print()
-print(f"{'figure':<{w}}  {'ours':>11}  {'reference':>11}  {'ratio':>7}  {'goal':>7}")
-for label, ours, ref, fmt, goal in rows:
-    if ours is None or ref is None:
-        ratio, status = "n/a", "n/a"
-    else:
-        r = ours / ref
-        ratio, status = f"{r:.3f}", ("ok" if r <= goal else "MISSED")
-    print(f"{label:<{w}}  {fmt(ours):>11}  {fmt(ref) if ref is not None else 'n/a':>11}  "
-          f"{ratio:>7}  {'<= ' + format(goal, 'g'):>7}  {status}")
+print_figures(rows)
 print()
 print(f"torrent files opened by the unchanged run (strace): {opened} (goal 0)")
 print(f"query medians, 46 words of three characters or more / 4 of two (scanned): "

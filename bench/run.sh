@@ -270,10 +270,11 @@ echo "  big.torrent ${rss_big} KiB, tiny.torrent ${rss_tiny} KiB" >&2
 
 # ---- report --------------------------------------------------------------
 cpu=$(grep -m1 '^model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//')
-"$py" - "$count" "$big_bytes" "$t_big" "$t_big_peer" "$t_all" "$t_read" "$t_all_peer" \
+PYTHONPATH="$here" "$py" - "$count" "$big_bytes" "$t_big" "$t_big_peer" "$t_all" "$t_read" "$t_all_peer" \
     "$rss_big" "$rss_tiny" "$t_search" "$t_search_peer" "$t_find" "$t_gnu_find" \
     "$t_json" "$t_json_peer" "$t_floor" "$t_dupes" "$t_dupes_peer" "$t_dupes_floor" "$dupes_count" "$(nproc)" "${cpu:-unknown}" "$(date '+%Y-%m-%d %H:%M:%S %Z')" "$timer, median" <<'EOF'
 import sys
+from figures import print_figures
 (count, big_bytes, t_big, t_big_peer, t_all, t_read, t_all_peer,
  rss_big, rss_tiny, t_search, t_search_peer, t_find, t_gnu_find,
  t_json, t_json_peer, t_floor, t_dupes, t_dupes_peer, t_dupes_floor, dupes_count,
@@ -302,17 +303,7 @@ rows = [
     (f"g. dupes {count + dupes_count:,} torrents, vs libtorrent", num(t_dupes), num(t_dupes_peer), secs, 0.2),
     (f"g. dupes {count + dupes_count:,} torrents, vs info-hash-floor", num(t_dupes), num(t_dupes_floor), secs, 1.5),
 ]
-w = max(len(r[0]) for r in rows)
-print()
-print(f"{'figure':<{w}}  {'ours':>11}  {'reference':>11}  {'ratio':>7}  {'goal':>7}")
-for label, ours, ref, fmt, goal in rows:
-    if ref is None:
-        ratio, status = "n/a", "n/a"
-    else:
-        r = ours / ref
-        ratio, status = f"{r:.3f}", ("ok" if r <= goal else "MISSED")
-    print(f"{label:<{w}}  {fmt(ours):>11}  {fmt(ref) if ref is not None else 'n/a':>11}  "
-          f"{ratio:>7}  {'<= ' + format(goal, 'g'):>7}  {status}")
+print_figures(rows)
 print()
 print(f"machine: {ncpu} cores, {cpu}; {date}; timing: {timer}")
 EOF
